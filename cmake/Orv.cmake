@@ -1,0 +1,92 @@
+# Shared build settings and the helper functions every folder's CMakeLists.txt uses.
+include_guard(GLOBAL)
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# Strip the source root from __FILE__ so assertion reports name files as "Engine/vesk/Math/Matrix4x4.cpp".
+add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+
+set(ORV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(ORV_WERROR)
+    list(APPEND ORV_WARNINGS -Werror)
+endif()
+
+if(ORV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Where build-time tools write generated assets; ./scripts/play copies these into the run folder.
+set(ORV_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+set(ORV_GENERATED_ENGINE_DIR "${ORV_GENERATED_DIR}/engine")
+set(ORV_GENERATED_GAME_DIR "${ORV_GENERATED_DIR}/game")
+set(ORV_GENERATED_COOKED_DIR "${ORV_GENERATED_DIR}/cooked")
+file(MAKE_DIRECTORY "${ORV_GENERATED_ENGINE_DIR}" "${ORV_GENERATED_GAME_DIR}" "${ORV_GENERATED_COOKED_DIR}")
+
+# Every generator adds itself to this target; the game and the tests that read generated data depend on it.
+if(NOT TARGET orv_assets)
+    add_custom_target(orv_assets)
+endif()
+
+# Include roots: engine headers as "vesk/...", platform headers as "<Interface>/...", game headers by name,
+# importer headers by name.
+add_library(orv_includes INTERFACE)
+target_include_directories(orv_includes INTERFACE
+    "${CMAKE_SOURCE_DIR}/Engine"
+    "${CMAKE_SOURCE_DIR}/Platform"
+    "${CMAKE_SOURCE_DIR}/External/ORVFBXImporter/source"
+    "${CMAKE_SOURCE_DIR}/Game/source")
+
+function(orv_add_subdirectories)
+    foreach(dir IN LISTS ARGN)
+        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
+
+# orv_add_library(<target> [SOURCES <files>] [DEPS <targets>] [PRIVATE_DEPS <targets>])
+# Without SOURCES every .cpp in the folder is compiled, so adding a file needs no edit here.
+function(orv_add_library target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
+    file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${target} STATIC ${ARG_SOURCES} ${headers})
+    target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
+    target_link_libraries(${target} PUBLIC orv_includes ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# orv_add_test(<target> [SOURCES <files>] [DEPS <targets>])
+# One gtest binary per folder of tests; every .cpp of the folder by default. Tests run headless.
+function(orv_add_test target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
+    add_executable(${target} ${ARG_SOURCES})
+    target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
+    target_link_libraries(${target} PRIVATE orv_test_support ${ARG_DEPS})
+    target_compile_definitions(${target} PRIVATE
+        ORV_TEST_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+        ORV_GENERATED_DIR="${ORV_GENERATED_DIR}"
+        ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_dependencies(${target} orv_assets)
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${ORV_TEST_ENVIRONMENT}")
+endfunction()
+
+# orv_add_benchmark(<target> [SOURCES <files>] [DEPS <targets>])
+function(orv_add_benchmark target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE benchmark::benchmark_main ${ARG_DEPS})
+    add_dependencies(${target} orv_assets)
+endfunction()

@@ -1,0 +1,38 @@
+// The main of every test binary: headless defaults, assertion reports as failures, sanitizer suppressions.
+#include "support/AssertCapture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+// LeakSanitizer: the GL driver stack and SDL keep process-lifetime allocations of their own. Suppressed by
+// library only, so every leak of ours is still reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:kms_swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libglapi.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libEGL.so\n"
+           "leak:libGLX.so\n"
+           "leak:libSDL2\n"
+           "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libxcb\n"
+           "leak:libdrm\n"
+           "leak:libpulse\n"
+           "leak:libasound.so\n";
+}
+
+int main(int argc, char** argv)
+{
+    // Tests never need a display or a sound card; a caller may still choose other drivers.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::InitGoogleTest(&argc, argv);
+    Orv::Test::InstallFailingAssertHandler();
+    return RUN_ALL_TESTS();
+}
