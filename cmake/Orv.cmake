@@ -50,7 +50,8 @@ endfunction()
 # Without SOURCES every .cpp in the folder is compiled, so adding a file needs no edit here.
 function(orv_add_library target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-    if(NOT ARG_SOURCES)
+    # "SOURCES" given with an empty list means none yet, not "the whole folder".
+    if(NOT ARG_SOURCES AND NOT "SOURCES" IN_LIST ARG_KEYWORDS_MISSING_VALUES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
     file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
