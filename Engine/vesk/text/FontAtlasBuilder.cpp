@@ -1,0 +1,265 @@
+// Glyph packing and rasterisation into the atlas of one font record.
+#include "vesk/text/FontAtlasBuilder.h"
+
+#include "vesk/text/InternalTextAndFontData.h"
+
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+
+namespace Orv
+{
+namespace
+{
+constexpr int ATLAS = InternalTextAndFontData::ATLAS_SIZE;
+
+// Releases the face on every exit of Build, including the early error returns.
+class FaceGuard
+{
+public:
+    explicit FaceGuard(FT_Face aFace) : myFace(aFace) {}
+    ~FaceGuard()
+    {
+        if (myFace)
+        {
+            FT_Done_Face(myFace);
+        }
+    }
+    FaceGuard(const FaceGuard&) = delete;
+    FaceGuard& operator=(const FaceGuard&) = delete;
+
+private:
+    FT_Face myFace;
+};
+
+// Row stride of an 8-bit coverage bitmap; bitmaps rendered top-down have a positive pitch equal to or above width.
+int RowStride(const FT_Bitmap& aBitmap)
+{
+    return aBitmap.pitch > 0 ? aBitmap.pitch : static_cast<int>(aBitmap.width);
+}
+
+bool IsCoverageBitmap(const FT_Bitmap& aBitmap)
+{
+    return aBitmap.pixel_mode == FT_PIXEL_MODE_GRAY && aBitmap.buffer != nullptr;
+}
+
+// Pixels that would land outside the atlas are dropped: edge offsets and a stroked bitmap a pixel larger than its
+// cell can reach past the last row or column.
+uint32_t* AtlasPixel(InternalTextAndFontData& aFont, int aX, int aY)
+{
+    if (aX < 0 || aY < 0 || aX >= ATLAS || aY >= ATLAS)
+    {
+        return nullptr;
+    }
+    return &aFont.myAtlasPixels[static_cast<size_t>(aY) * ATLAS + static_cast<size_t>(aX)];
+}
+
+// The outline of glyph aCharacter stroked by aBorder pixels, written as alpha-only pixels at (aPenX, aPenY). Only
+// outline glyphs are stroked: a bitmap-only glyph handed to the stroker would be read as an outline. On any error
+// of the chain the glyph simply stays without a border.
+void DrawBorder(FT_Library aLibrary, FT_Face aFace, FT_ULong aCharacter, uint8_t aBorder, int aPenX, int aPenY,
+                InternalTextAndFontData& aFont)
+{
+    if (FT_Load_Char(aFace, aCharacter, FT_LOAD_NO_BITMAP) != 0)
+    {
+        return;
+    }
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(aFace->glyph, &glyph) != 0)
+    {
+        return;
+    }
+    if (glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    {
+        FT_Done_Glyph(glyph);
+        return;
+    }
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(aLibrary, &stroker) != 0)
+    {
+        FT_Done_Glyph(glyph);
+        return;
+    }
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(aBorder) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                   0);
+    // Both calls replace the glyph in place and destroy the source, also when they fail.
+    const bool stroked = FT_Glyph_StrokeBorder(&glyph, stroker, false, true) == 0 &&
+                         FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0 &&
+                         glyph->format == FT_GLYPH_FORMAT_BITMAP;
+    FT_Stroker_Done(stroker);
+    if (stroked)
+    {
+        const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
+        if (IsCoverageBitmap(bitmap))
+        {
+            const int width = static_cast<int>(bitmap.width);
+            const int rows = static_cast<int>(bitmap.rows);
+            const int stride = RowStride(bitmap);
+            const FontAtlasBuilder::EdgeOffsets offsets =
+                FontAtlasBuilder::MeasureEdgeOffsets(bitmap.buffer, width, rows, stride);
+            for (int row = 0; row < rows; ++row)
+            {
+                for (int column = 0; column < width; ++column)
+                {
+                    const uint32_t a = bitmap.buffer[row * stride + column];
+                    if (a == 0)
+                    {
+                        continue;
+                    }
+                    if (uint32_t* pixel = AtlasPixel(aFont, aPenX + offsets.x + column, aPenY + offsets.y + row))
+                    {
+                        *pixel = a << 24;
+                    }
+                }
+            }
+        }
+    }
+    if (glyph)
+    {
+        FT_Done_Glyph(glyph);
+    }
+}
+} // namespace
+
+FontAtlasBuilder::EdgeOffsets FontAtlasBuilder::MeasureEdgeOffsets(const uint8_t* aPixels, int aWidth, int aRows,
+                                                                   int aPitch)
+{
+    EdgeOffsets offsets;
+    if (aWidth <= 0 || aRows <= 0 || aPixels == nullptr)
+    {
+        return offsets;
+    }
+    const auto columnEmpty = [&](int aColumn) {
+        for (int row = 0; row < aRows; ++row)
+        {
+            if (aPixels[row * aPitch + aColumn] != 0)
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto rowEmpty = [&](int aRow) {
+        return std::all_of(aPixels + aRow * aPitch, aPixels + aRow * aPitch + aWidth, [](uint8_t v) { return v == 0; });
+    };
+    offsets.x = (columnEmpty(aWidth - 1) ? 1 : 0) - (columnEmpty(0) ? 1 : 0);
+    offsets.y = (rowEmpty(aRows - 1) ? 1 : 0) - (rowEmpty(0) ? 1 : 0);
+    return offsets;
+}
+
+bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPath, int aSize, uint8_t aBorder,
+                             InternalTextAndFontData& aFont)
+{
+    if (aLibrary == nullptr)
+    {
+        return false;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(aLibrary, aResolvedPath.c_str(), 0, &face) != 0)
+    {
+        return false;
+    }
+    FaceGuard faceGuard(face);
+
+    if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(aSize) * 64, 0, DPI, DPI) != 0)
+    {
+        return false;
+    }
+    // Design-unit values over 64, not the size-scaled metrics: the same at every size. Layouts were made with
+    // these numbers, so they stay.
+    aFont.myAscent = face->ascender / 64.f;
+    aFont.myDescent = -(face->descender) / 64.f;
+    aFont.myLineHeight = face->height / 64.f;
+    aFont.myLineGap = aFont.myLineHeight - (aFont.myAscent + aFont.myDescent);
+
+    if (FT_Load_Char(face, 'x', FT_LOAD_DEFAULT) != 0)
+    {
+        return false;
+    }
+    aFont.mySpaceAdvance = static_cast<int>(face->glyph->metrics.width / 256);
+
+    aFont.myAtlasPixels.assign(static_cast<size_t>(ATLAS) * ATLAS, 0u);
+    const int border = aBorder;
+    int penX = PEN_START;
+    int penY = PEN_START;
+    int rowBottom = 0;
+    for (FT_ULong character = 32; character <= 255; ++character)
+    {
+        if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
+        {
+            continue;
+        }
+        const int bitmapWidth = static_cast<int>(face->glyph->bitmap.width);
+        if (bitmapWidth + 2 * border + penX > ATLAS)
+        {
+            penX = PEN_START;
+            penY = rowBottom;
+        }
+        const int cellWidth = bitmapWidth + 2 * border;
+        const int cellHeight = static_cast<int>(face->glyph->bitmap.rows) + 2 * border;
+        InternalTextAndFontData::Glyph glyph;
+        glyph.myUVMinX = penX / static_cast<float>(ATLAS);
+        glyph.myUVMinY = penY / static_cast<float>(ATLAS);
+        glyph.myUVMaxX = (penX + cellWidth) / static_cast<float>(ATLAS);
+        glyph.myUVMaxY = (penY + cellHeight) / static_cast<float>(ATLAS);
+        if (glyph.myUVMinX > 1.f || glyph.myUVMinY > 1.f || glyph.myUVMaxX > 1.f || glyph.myUVMaxY > 1.f)
+        {
+            continue; // out of atlas space: the record stays zero and the pen stays
+        }
+
+        if (border > 0)
+        {
+            DrawBorder(aLibrary, face, character, aBorder, penX, penY, aFont);
+            // The border pass replaced the loaded glyph.
+            if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
+            {
+                continue;
+            }
+        }
+
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (IsCoverageBitmap(bitmap))
+        {
+            const int width = static_cast<int>(bitmap.width);
+            const int rows = static_cast<int>(bitmap.rows);
+            const int stride = RowStride(bitmap);
+            const EdgeOffsets offsets = MeasureEdgeOffsets(bitmap.buffer, width, rows, stride);
+            for (int row = 0; row < rows; ++row)
+            {
+                for (int column = 0; column < width; ++column)
+                {
+                    uint32_t* pixel =
+                        AtlasPixel(aFont, penX + offsets.x + border + column, penY + offsets.y + border + row);
+                    if (pixel == nullptr)
+                    {
+                        continue;
+                    }
+                    const uint32_t v = bitmap.buffer[row * stride + column];
+                    const uint32_t old = *pixel;
+                    const uint32_t l = (old & 0xffu) | v;
+                    const uint32_t g = l | ((old >> 8) & 0xffu);
+                    const uint32_t b = l | ((old >> 16) & 0xffu);
+                    const uint32_t a = l | ((old >> 24) & 0xffu);
+                    *pixel = l | (g << 8) | (b << 16) | (a << 24);
+                }
+                // The border's two sides count towards the row too, so the next row's border pass cannot
+                // overwrite this glyph.
+                rowBottom = std::max(rowBottom, penY + row + GLYPH_SPACING + 2 * border);
+            }
+        }
+
+        glyph.myCellWidth = static_cast<uint16_t>(cellWidth);
+        glyph.myCellHeight = static_cast<uint16_t>(cellHeight);
+        glyph.myAdvanceX = static_cast<uint16_t>(static_cast<uint16_t>(slot->advance.x) >> 6);
+        glyph.myAdvanceY = static_cast<uint16_t>(static_cast<uint16_t>(slot->advance.y) >> 6);
+        glyph.myBitmapLeft = static_cast<int16_t>(slot->bitmap_left);
+        glyph.myBitmapTop = static_cast<int16_t>(slot->bitmap_top);
+        glyph.myCharacter = static_cast<int>(character);
+        aFont.myGlyphs[character] = glyph;
+        penX += bitmapWidth + GLYPH_SPACING + 2 * border;
+    }
+    return true;
+}
+} // namespace Orv

@@ -1,0 +1,193 @@
+// Atlas building on the CPU: packing, pixel channels of plain and bordered glyphs, metrics and failures.
+#include "vesk/text/FontAtlasBuilder.h"
+
+#include "vesk/text/InternalTextAndFontData.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using Orv::FontAtlasBuilder;
+using Orv::InternalTextAndFontData;
+
+const std::string DEFAULT_FONT = std::string(ORV_GENERATED_DIR) + "/engine/Text/arial.ttf";
+
+class FreeTypeLibrary
+{
+public:
+    FreeTypeLibrary() { EXPECT_EQ(FT_Init_FreeType(&myLibrary), 0); }
+    ~FreeTypeLibrary() { FT_Done_FreeType(myLibrary); }
+    FT_Library Get() const { return myLibrary; }
+
+private:
+    FT_Library myLibrary = nullptr;
+};
+
+struct Rect
+{
+    int x0, y0, x1, y1;
+};
+
+Rect CellOf(const InternalTextAndFontData::Glyph& aGlyph)
+{
+    const auto px = [](float aUV) { return static_cast<int>(std::lround(aUV * 1024.f)); };
+    return {px(aGlyph.myUVMinX), px(aGlyph.myUVMinY), px(aGlyph.myUVMaxX), px(aGlyph.myUVMaxY)};
+}
+
+bool IsFilled(const InternalTextAndFontData::Glyph& aGlyph)
+{
+    return aGlyph.myCharacter != 0;
+}
+
+struct AtlasCase
+{
+    int mySize;
+    uint8_t myBorder;
+};
+
+class FontAtlasBuilderPacking : public testing::TestWithParam<AtlasCase>
+{
+};
+
+TEST_P(FontAtlasBuilderPacking, CellsStayInsideTheAtlasAndApart)
+{
+    const AtlasCase param = GetParam();
+    FreeTypeLibrary library;
+    InternalTextAndFontData font;
+    ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, param.mySize, param.myBorder, font));
+
+    std::vector<Rect> cells;
+    int rowStarts = 0;
+    const InternalTextAndFontData::Glyph* previous = nullptr;
+    for (int code = 32; code <= 255; ++code)
+    {
+        const InternalTextAndFontData::Glyph& glyph = font.myGlyphs[code];
+        if (!IsFilled(glyph))
+        {
+            continue;
+        }
+        EXPECT_EQ(glyph.myCharacter, code);
+        const Rect cell = CellOf(glyph);
+        EXPECT_GE(cell.x0, 0);
+        EXPECT_GE(cell.y0, 0);
+        EXPECT_LE(cell.x1, 1024);
+        EXPECT_LE(cell.y1, 1024);
+        EXPECT_EQ(cell.x1 - cell.x0, glyph.myCellWidth);
+        EXPECT_EQ(cell.y1 - cell.y0, glyph.myCellHeight);
+        // The pen moves by the cell and an 8-pixel gap along a row; a new row starts at x 2.
+        if (previous && CellOf(*previous).y0 == cell.y0)
+        {
+            EXPECT_EQ(cell.x0, CellOf(*previous).x1 + 8) << "code " << code;
+        }
+        else
+        {
+            EXPECT_EQ(cell.x0, 2) << "code " << code;
+            ++rowStarts;
+        }
+        for (const Rect& other : cells)
+        {
+            const bool apart = cell.x1 <= other.x0 || other.x1 <= cell.x0 || cell.y1 <= other.y0 || other.y1 <= cell.y0;
+            EXPECT_TRUE(apart) << "code " << code << " overlaps an earlier cell";
+        }
+        cells.push_back(cell);
+        previous = &glyph;
+    }
+    EXPECT_GT(cells.size(), 180u);
+    if (param.mySize >= 48)
+    {
+        EXPECT_GT(rowStarts, 1); // the large size wraps onto further rows
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndBorders, FontAtlasBuilderPacking,
+                         testing::Values(AtlasCase{14, 0}, AtlasCase{14, 2}, AtlasCase{48, 0}, AtlasCase{48, 2},
+                                         AtlasCase{48, 4}));
+
+TEST(FontAtlasBuilder, PlainGlyphsFillAllChannelsAndBordersOnlyAlpha)
+{
+    FreeTypeLibrary library;
+    InternalTextAndFontData plain;
+    ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, 20, 0, plain));
+    size_t covered = 0;
+    for (const uint32_t pixel : plain.myAtlasPixels)
+    {
+        const uint32_t r = pixel & 0xff;
+        ASSERT_EQ(pixel, r * 0x01010101u);
+        covered += r != 0;
+    }
+    EXPECT_GT(covered, 1000u);
+
+    InternalTextAndFontData bordered;
+    ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, 20, 2, bordered));
+    size_t outlineOnly = 0;
+    for (const uint32_t pixel : bordered.myAtlasPixels)
+    {
+        const uint32_t r = pixel & 0xff;
+        const uint32_t a = pixel >> 24;
+        ASSERT_GE(a, r);
+        outlineOnly += a != 0 && r == 0;
+    }
+    EXPECT_GT(outlineOnly, 1000u);
+}
+
+TEST(FontAtlasBuilder, MetricsAreDesignUnitsOver64AtEverySize)
+{
+    FreeTypeLibrary library;
+    for (const int size : {12, 40})
+    {
+        InternalTextAndFontData font;
+        ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, size, 0, font));
+        // The face has 1854 / -434 / 2355 design units for ascender, descender and height.
+        EXPECT_FLOAT_EQ(font.myAscent, 1854 / 64.f);
+        EXPECT_FLOAT_EQ(font.myDescent, 434 / 64.f);
+        EXPECT_FLOAT_EQ(font.myLineHeight, 2355 / 64.f);
+        EXPECT_FLOAT_EQ(font.myLineGap, (2355 - 1854 - 434) / 64.f);
+        EXPECT_GT(font.mySpaceAdvance, 0);
+        EXPECT_GT(font.myGlyphs['W'].myAdvanceX, font.myGlyphs['i'].myAdvanceX);
+    }
+}
+
+TEST(FontAtlasBuilder, UnreadableFontsFail)
+{
+    FreeTypeLibrary library;
+    Orv::Test::TempFolder folder;
+    const std::string garbage = folder.Write("broken.ttf", "not a font at all").string();
+    for (const std::string& path : {std::string("/nonexistent/font.ttf"), garbage})
+    {
+        InternalTextAndFontData font;
+        EXPECT_FALSE(FontAtlasBuilder::Build(library.Get(), path, 14, 0, font)) << path;
+    }
+    InternalTextAndFontData font;
+    EXPECT_FALSE(FontAtlasBuilder::Build(nullptr, DEFAULT_FONT, 14, 0, font));
+}
+
+TEST(FontAtlasBuilder, EdgeOffsets)
+{
+    struct Case
+    {
+        int width, rows;
+        std::vector<uint8_t> pixels;
+        int x, y;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}, 0, 0},
+        {1, 1, {0}, 0, 0},                 // one empty column counts as first and last
+        {3, 1, {0, 5, 5}, -1, 0},          // empty first column
+        {3, 1, {5, 5, 0}, 1, 0},           // empty last column
+        {2, 3, {0, 0, 1, 1, 1, 1}, 0, -1}, // empty first row
+        {2, 3, {1, 1, 1, 1, 0, 0}, 0, 1},  // empty last row
+        {3, 3, {0, 0, 0, 0, 9, 0, 0, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const auto offsets = FontAtlasBuilder::MeasureEdgeOffsets(c.pixels.data(), c.width, c.rows, c.width);
+        EXPECT_EQ(offsets.x, c.x);
+        EXPECT_EQ(offsets.y, c.y);
+    }
+}
+} // namespace
