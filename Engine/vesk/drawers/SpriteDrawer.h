@@ -1,0 +1,90 @@
+// Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
+// batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
+#pragma once
+
+#include "vesk/drawers/SpriteData.h"
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct ID3D11Buffer;
+
+namespace Orv
+{
+class SpriteDrawer;
+class SpriteShader;
+
+// One open batch, a stack object: instances written into it go to the mapped instance buffer and are drawn every
+// BATCH_SIZE instances and when the scope closes.
+class SpriteBatchScope
+{
+public:
+    SpriteBatchScope() = default;
+    ~SpriteBatchScope();
+    SpriteBatchScope(const SpriteBatchScope&) = delete;
+    SpriteBatchScope& operator=(const SpriteBatchScope&) = delete;
+
+    void Draw(const Sprite2DInstanceData* aInstances, size_t aCount);
+    void Draw(const Sprite2DInstanceData& aInstance);
+    void Draw(const Sprite3DInstanceData* aInstances, size_t aCount);
+    // Draws what was written and restarts the count.
+    void Flush();
+    // Maps the instance buffer write-discard; a failed map leaves the scope without a buffer.
+    void MapInstanceBuffer();
+
+    bool IsOpen() const { return mySpriteDrawer != nullptr; }
+
+private:
+    friend class SpriteDrawer;
+
+    void Close();
+    // Counts one instance and flushes a full batch.
+    void Commit();
+
+    SpriteDrawer* mySpriteDrawer = nullptr;
+    SpriteInstanceBufferData* myMappedInstances = nullptr;
+    size_t myInstanceCount = 0;
+};
+
+class SpriteDrawer
+{
+public:
+    SpriteDrawer();
+    ~SpriteDrawer();
+    SpriteDrawer(const SpriteDrawer&) = delete;
+    SpriteDrawer& operator=(const SpriteDrawer&) = delete;
+
+    // Creates the buffers and the default shader; the drawer is loaded only when all of them exist.
+    bool Init();
+    bool IsLoaded() const { return myIsLoaded; }
+
+    // Prepares the shader and textures of aSharedData, binds the buffers and opens aScope.
+    void BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& aSharedData);
+
+    // Sort, batch and draw a queue, then empty it.
+    void DrawQueued2D();
+    void DrawQueued3D();
+
+    // A copy of aInstance that stays at its address until the 2D queue is drawn: lets a caller queue the same
+    // instance storage several times in one frame (a text rendered once per line).
+    Sprite2DInstanceData* StoreFrameInstance(const Sprite2DInstanceData& aInstance);
+
+    std::vector<SpriteQueueEntry> my2DQueue;
+    std::vector<SpriteQueueEntry> my3DQueue;
+
+private:
+    friend class SpriteBatchScope;
+
+    ID3D11Buffer* myQuadVertexBuffer = nullptr;
+    ID3D11Buffer* myInstanceBuffer = nullptr;
+    std::array<SpriteQuadVertex, 6> myQuadVertices{};
+    std::unique_ptr<SpriteShader> myDefaultShader;
+    bool myIsLoaded = false;
+    bool myIsInBatch = false;
+    // Stable addresses: a deque never moves what it holds when it grows.
+    std::deque<Sprite2DInstanceData> myFrameInstances;
+};
+} // namespace Orv
