@@ -99,3 +99,6 @@ function(orv_add_benchmark target)
     target_link_libraries(${target} PRIVATE benchmark::benchmark_main ${ARG_DEPS})
     add_dependencies(${target} orv_assets)
 endfunction()
+
+# Shader sources to ".cso" files (orv_add_shaders).
+include("${CMAKE_CURRENT_LIST_DIR}/OrvShaders.cmake")
