@@ -79,6 +79,9 @@ struct SpriteQueueEntry
     {
     }
 
+    // Both members alias one pointer, so this tells either kind of entry from an entry without instances.
+    bool HasInstances() const { return my2DInstances != nullptr; }
+
     const SpriteSharedData* mySharedData = nullptr;
     union {
         Sprite2DInstanceData* my2DInstances = nullptr;

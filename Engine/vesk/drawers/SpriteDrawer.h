@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-struct ID3D11Buffer;
+class ID3D11Buffer;
 
 namespace Orv
 {
@@ -47,6 +47,7 @@ private:
     SpriteDrawer* mySpriteDrawer = nullptr;
     SpriteInstanceBufferData* myMappedInstances = nullptr;
     size_t myInstanceCount = 0;
+    bool myHasFlushed = false;
 };
 
 class SpriteDrawer
@@ -77,6 +78,11 @@ public:
 
 private:
     friend class SpriteBatchScope;
+
+    // Closes the open batch when its scope closes.
+    void EndBatch();
+    // Draws every run of aQueue (in its order) that has shared data and instances.
+    template <typename DrawEntry> void DrawRuns(std::vector<SpriteQueueEntry>& aQueue, DrawEntry&& aDrawEntry);
 
     ID3D11Buffer* myQuadVertexBuffer = nullptr;
     ID3D11Buffer* myInstanceBuffer = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct ID3D11ShaderResourceView;
+class ID3D11ShaderResourceView;
 
 namespace Orv
 {

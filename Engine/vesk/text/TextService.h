@@ -1,0 +1,58 @@
+// The font service: loads fonts with FreeType into shared glyph atlases, cached weakly by path, size and border,
+// and draws texts as one sprite per character.
+#pragma once
+
+#include "vesk/text/InternalTextAndFontData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace Orv
+{
+class SpriteShader;
+class Text;
+
+class TextService
+{
+public:
+    TextService() = default;
+    ~TextService();
+    TextService(const TextService&) = delete;
+    TextService& operator=(const TextService&) = delete;
+
+    // Starts FreeType; returns its error code (0 on success).
+    int Init();
+
+    // The font at aPath (an asset path), aSize points and an outline of aBorder pixels; empty when it cannot be
+    // loaded. Texts holding a font keep it alive; the cache only remembers it.
+    std::shared_ptr<InternalTextAndFontData> GetOrLoadFont(const std::string& aPath, int aSize, uint8_t aBorder);
+
+    // Draws the first 128 characters of aText now (aImmediate) or through the sprite drawer's 2D queue. False when
+    // the text has no font or atlas.
+    bool Render(Text& aText, SpriteShader* aCustomShader, bool aImmediate);
+
+    // Font metrics x the text's scale; 0 without a font.
+    float GetAscent(const Text& aText) const;
+    float GetDescent(const Text& aText) const;
+    float GetLineHeight(const Text& aText) const;
+    // The width aText would have showing aString.
+    float GetTextWidth(const Text& aText, const std::string& aString) const;
+
+private:
+    struct KeyHash
+    {
+        size_t operator()(const std::string& aKey) const;
+    };
+
+    // Uploads the atlas pixels into a mipmapped texture and gives the font its texture handle.
+    static bool CreateAtlasTexture(InternalTextAndFontData& aFont);
+
+    FT_Library myLibrary = nullptr;
+    std::unordered_map<std::string, std::weak_ptr<InternalTextAndFontData>, KeyHash> myFontCache;
+};
+} // namespace Orv
