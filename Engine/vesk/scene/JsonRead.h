@@ -1,0 +1,118 @@
+// Reading helpers shared by the scene data readers. Wrong shapes surface as the JSON library's own exceptions and
+// texts; the helpers only make sure no read goes past an array or mutates the document.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+namespace Orv::JsonRead
+{
+using json = nlohmann::json;
+
+// aElement[aKey] without the const operator's undefined behaviour for a missing key: a null element or an absent
+// key reads as null; any other non-object throws type_error 305 ("cannot use operator[] with a string argument").
+inline const json& Member(const json& aElement, const char* aKey)
+{
+    static const json NULL_VALUE;
+    if (aElement.is_null())
+    {
+        return NULL_VALUE;
+    }
+    if (!aElement.is_object())
+    {
+        return aElement[aKey]; // throws 305 for a non-object
+    }
+    const auto it = aElement.find(aKey);
+    return it != aElement.end() ? *it : NULL_VALUE;
+}
+
+// The string itself, without copying; a non-string throws type_error 302 ("type must be string, but is ...").
+inline const std::string& String(const json& aValue)
+{
+    if (!aValue.is_string())
+    {
+        (void)aValue.get<std::string>(); // throws the library's own 302
+    }
+    return aValue.get_ref<const std::string&>();
+}
+
+inline bool Bool(const json& aValue)
+{
+    return aValue.get<bool>(); // 302 "type must be boolean" for anything else
+}
+
+// Any number or a boolean. Doubles beyond the float range are clamped, since the conversion would be undefined.
+inline float Float(const json& aValue)
+{
+    if (aValue.is_number_float())
+    {
+        const double value = aValue.get<double>();
+        if (value > FLT_MAX)
+        {
+            return FLT_MAX;
+        }
+        if (value < -FLT_MAX)
+        {
+            return -FLT_MAX;
+        }
+        return static_cast<float>(value);
+    }
+    return aValue.get<float>(); // integers and booleans convert; anything else throws 302 "type must be number"
+}
+
+// Integers as they are, unsigned ones cut to 32 bits, doubles clamped to the int range and truncated toward zero,
+// booleans as 0 or 1.
+inline int32_t Int(const json& aValue)
+{
+    if (aValue.is_number_float())
+    {
+        const double value = aValue.get<double>();
+        if (value >= static_cast<double>(INT32_MAX))
+        {
+            return INT32_MAX;
+        }
+        if (value <= static_cast<double>(INT32_MIN))
+        {
+            return INT32_MIN;
+        }
+        return static_cast<int32_t>(value);
+    }
+    if (aValue.is_number_unsigned())
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(aValue.get<uint64_t>()));
+    }
+    if (aValue.is_number_integer())
+    {
+        return static_cast<int32_t>(aValue.get<int64_t>());
+    }
+    return aValue.get<int32_t>(); // booleans convert; anything else throws 302 "type must be number"
+}
+
+// Elements 0 to aCount - 1 as floats. A non-array throws type_error 305 ("cannot use operator[] with a numeric
+// argument"), a short array out_of_range 401, a non-number element type_error 302.
+inline void Floats(const json& aValue, float* aOut, int aCount)
+{
+    if (!aValue.is_array())
+    {
+        (void)aValue[size_t{0}]; // throws 305 for every non-array, null included (const access never inserts)
+    }
+    for (int i = 0; i < aCount; ++i)
+    {
+        aOut[i] = Float(aValue.at(static_cast<size_t>(i)));
+    }
+}
+
+// As Floats, but a non-array throws type_error 302 ("type must be array, but is ...").
+inline void FloatsStrict(const json& aValue, float* aOut, int aCount)
+{
+    if (!aValue.is_array())
+    {
+        (void)aValue.get<json::array_t>(); // throws the library's own 302
+    }
+    Floats(aValue, aOut, aCount);
+}
+} // namespace Orv::JsonRead
