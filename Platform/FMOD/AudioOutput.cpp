@@ -1,0 +1,72 @@
+// The output of a Studio system: an SDL audio device whose callback mixes, or, when no device opens, the Studio
+// update mixing the wall-clock time that passed (so one-shots still end and fades still finish).
+#include "FMOD/StudioState.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace FMOD::Detail
+{
+namespace
+{
+void SDLCALL MixCallback(void* aUserData, Uint8* aStream, int aLength)
+{
+    const int frames = aLength / static_cast<int>(2 * sizeof(float));
+    float* out = reinterpret_cast<float*>(aStream);
+    Runtime& runtime = GetRuntime();
+    std::lock_guard lock(runtime.mutex);
+    SystemState* system = AsLive<SystemState>(runtime, static_cast<Studio::System*>(aUserData), Kind::StudioSystem);
+    if (system == nullptr)
+    {
+        SDL_memset(aStream, 0, static_cast<size_t>(aLength));
+        return;
+    }
+    MixSystem(runtime, *system, out, frames);
+}
+} // namespace
+
+void OpenOutput(Runtime& aRuntime, SystemState& aSystem)
+{
+    aSystem.lastUpdate = std::chrono::steady_clock::now();
+    if (aRuntime.manualOutput)
+    {
+        aSystem.output = Output::Manual;
+        return;
+    }
+    aSystem.output = Output::NoDevice;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        std::fprintf(stderr, "audio: no audio device (%s); sound is mixed silently\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = Test::SAMPLE_RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = MixCallback;
+    want.userdata = static_cast<Studio::System*>(&aSystem);
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts our 48 kHz float stereo to whatever the device runs at.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0)
+    {
+        std::fprintf(stderr, "audio: no audio device (%s); sound is mixed silently\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    aSystem.device = device;
+    aSystem.output = Output::Device;
+    // The first unpause cannot wait on a running callback, so this is safe under the runtime lock.
+    SDL_PauseAudioDevice(device, 0);
+}
+
+void CloseOutput(unsigned int aDevice)
+{
+    if (aDevice != 0)
+    {
+        SDL_CloseAudioDevice(aDevice);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+} // namespace FMOD::Detail

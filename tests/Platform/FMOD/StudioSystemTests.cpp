@@ -1,0 +1,505 @@
+// The audio stand-in through its interface: bank loading, the instance timeline, gains, voices and outputs.
+#include "FMOD/StudioApi.h"
+#include "FMOD/TestSeams.h"
+#include "Platform/FMOD/BankFixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace FMOD::TestFixture;
+
+namespace
+{
+constexpr int RATE = FMOD::Test::SAMPLE_RATE;
+
+class StudioSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FMOD::Test::Reset();
+        FMOD::Test::UseManualOutput();
+        ASSERT_EQ(FMOD::Studio::System::create(&mySystem, FMOD_VERSION), FMOD_OK);
+        ASSERT_EQ(mySystem->initialize(64, FMOD_STUDIO_INIT_LIVEUPDATE, FMOD_INIT_PROFILE_ENABLE, nullptr), FMOD_OK);
+        myFolder.Write("Sounds/tenth.wav", WavBytes(RATE, HalfScale(RATE / 10)));
+        myFolder.Write("Sounds/long.wav", WavBytes(RATE, HalfScale(RATE)));
+    }
+
+    void TearDown() override { FMOD::Test::Reset(); }
+
+    // The standard bank: "event:/Short" (0.1 s, SFX), "event:/Loop" (0.1 s, MUSIC, loop, 0.05 s fade),
+    // "event:/Fade" (1 s, SFX, 0.05 s fade).
+    void LoadStandardBank()
+    {
+        myFolder.Write("Master.bank",
+                       BankJson(EventJson("Short", "Sounds/tenth.wav", "bus:/SFX") + "," +
+                                EventJson("Loop", "Sounds\\\\TENTH.wav", "bus:/MUSIC", true, 1.0f, 0.05f) + "," +
+                                EventJson("Fade", "Sounds/long.wav", "bus:/SFX", false, 1.0f, 0.05f)));
+        FMOD::Studio::Bank* bank = nullptr;
+        ASSERT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Master.bank").c_str(), 0, &bank), FMOD_OK);
+    }
+
+    FMOD::Studio::EventInstance* Create(const char* aPath)
+    {
+        FMOD::Studio::EventDescription* description = nullptr;
+        EXPECT_EQ(mySystem->getEvent(aPath, &description), FMOD_OK);
+        FMOD::Studio::EventInstance* instance = nullptr;
+        if (description != nullptr)
+        {
+            EXPECT_EQ(description->createInstance(&instance), FMOD_OK);
+        }
+        return instance;
+    }
+
+    static FMOD_STUDIO_PLAYBACK_STATE State(FMOD::Studio::EventInstance* aInstance)
+    {
+        FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_SUSTAINING;
+        EXPECT_EQ(aInstance->getPlaybackState(&state), FMOD_OK);
+        return state;
+    }
+
+    // The left channel of the last frame of a render of aFrames.
+    static float LastSample(int aFrames)
+    {
+        const std::vector<float> mixed = FMOD::Test::Render(aFrames);
+        return mixed[mixed.size() - 2];
+    }
+
+    Orv::Test::TempFolder myFolder;
+    FMOD::Studio::System* mySystem = nullptr;
+};
+} // namespace
+
+TEST(StudioSystemSetup, CreateAndInitializeAnswerWithTheirCodes)
+{
+    FMOD::Test::Reset();
+    FMOD::Test::UseManualOutput();
+    FMOD::Studio::System* system = reinterpret_cast<FMOD::Studio::System*>(0x1);
+    EXPECT_EQ(FMOD::Studio::System::create(&system, 0x20104), FMOD_ERR_HEADER_MISMATCH);
+    EXPECT_EQ(system, nullptr);
+
+    ASSERT_EQ(FMOD::Studio::System::create(&system), FMOD_OK);
+    FMOD::Studio::Bank* bank = reinterpret_cast<FMOD::Studio::Bank*>(0x1);
+    EXPECT_EQ(system->loadBankFile("Master.bank", 0, &bank), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(bank, nullptr);
+    EXPECT_EQ(system->initialize(0, 0, 0, nullptr), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(system->initialize(64, 0, 0, nullptr), FMOD_OK);
+    EXPECT_EQ(system->initialize(64, 0, 0, nullptr), FMOD_ERR_INITIALIZED);
+
+    FMOD::System* core = nullptr;
+    ASSERT_EQ(system->getCoreSystem(&core), FMOD_OK);
+    FMOD::ChannelGroup* master = nullptr;
+    ASSERT_EQ(core->getMasterChannelGroup(&master), FMOD_OK);
+    EXPECT_EQ(master->setVolume(-2.0f), FMOD_OK);
+    EXPECT_EQ(FMOD::Test::MasterVolume(), 0.0f);
+
+    FMOD::Test::FailNext(FMOD::Test::Call::StudioGetCoreSystem, FMOD_ERR_INTERNAL);
+    EXPECT_EQ(system->getCoreSystem(&core), FMOD_ERR_INTERNAL);
+    EXPECT_EQ(core, nullptr);
+
+    // A released system's pointer is refused, never dereferenced.
+    EXPECT_EQ(system->release(), FMOD_OK);
+    EXPECT_EQ(system->update(), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(master->setVolume(1.0f), FMOD_ERR_INVALID_HANDLE);
+    FMOD::Test::Reset();
+}
+
+TEST_F(StudioSystemTest, BanksThatAreNotValidAreRefusedWithANullBank)
+{
+    myFolder.Write("Master.bank", BankJson(EventJson("Short", "Sounds/tenth.wav", "bus:/SFX")));
+    struct Case
+    {
+        const char* name;
+        std::string text; // empty: the file is not written
+        FMOD_RESULT expected;
+    };
+    const Case cases[] = {
+        {"missing", "", FMOD_ERR_FILE_NOTFOUND},
+        {"broken json", "{\"format\": \"vesk-audio-bank\", ", FMOD_ERR_FORMAT},
+        {"not an object", "[1, 2]", FMOD_ERR_FORMAT},
+        {"wrong format", "{\"format\": \"other\", \"version\": 1}", FMOD_ERR_FORMAT},
+        {"wrong version", "{\"format\": \"vesk-audio-bank\", \"version\": 2}", FMOD_ERR_FORMAT},
+        {"wrong key type", BankJson("{\"path\": \"event:/A\", \"file\": \"a.wav\", \"loop\": 1}"), FMOD_ERR_FORMAT},
+        {"negative volume", BankJson("{\"path\": \"event:/A\", \"file\": \"a.wav\", \"volume\": -1}"), FMOD_ERR_FORMAT},
+        {"unknown bus", BankJson(EventJson("A", "a.wav", "bus:/VOICE")), FMOD_ERR_FORMAT},
+        {"duplicate bus", BankJson("", "{\"path\": \"bus:/A\"}, {\"path\": \"bus:/A\"}"), FMOD_ERR_FORMAT},
+        {"duplicate event", BankJson(EventJson("A", "a.wav", "bus:/") + "," + EventJson("A", "b.wav", "bus:/")),
+         FMOD_ERR_FORMAT},
+        {"not a sound file", BankJson(EventJson("A", "a.mp3", "bus:/")), FMOD_ERR_FORMAT},
+        {"missing file key", BankJson("{\"path\": \"event:/A\"}"), FMOD_ERR_FORMAT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("case_") + std::to_string(&c - cases) + ".bank";
+        if (!c.text.empty())
+        {
+            myFolder.Write(name, c.text);
+        }
+        FMOD::Studio::Bank* bank = reinterpret_cast<FMOD::Studio::Bank*>(0x1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mySystem->loadBankFile((myFolder.GetPath() / name).c_str(), 0, &bank), c.expected);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bank, nullptr);
+    }
+
+    // A refused bank declares nothing, and the same bank named with Windows spelling loads only once.
+    FMOD::Studio::Bus* bus = nullptr;
+    EXPECT_EQ(mySystem->getBus("bus:/A", &bus), FMOD_ERR_EVENT_NOTFOUND);
+    const std::string windowsPath = myFolder.GetPath().string() + "\\\\MASTER.bank";
+    FMOD::Studio::Bank* bank = nullptr;
+    ASSERT_EQ(mySystem->loadBankFile(windowsPath.c_str(), 0, &bank), FMOD_OK);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Master.bank").c_str(), 0, &bank),
+              FMOD_ERR_EVENT_ALREADY_LOADED);
+    EXPECT_EQ(bank, nullptr);
+}
+
+TEST_F(StudioSystemTest, LookupsMatchExactPathsAndTheMasterBusAlwaysExists)
+{
+    LoadStandardBank();
+    FMOD::Studio::EventDescription* description = reinterpret_cast<FMOD::Studio::EventDescription*>(0x1);
+    EXPECT_EQ(mySystem->getEvent("event:/short", &description), FMOD_ERR_EVENT_NOTFOUND);
+    EXPECT_EQ(description, nullptr);
+    FMOD::Studio::Bus* bus = nullptr;
+    EXPECT_EQ(mySystem->getBus("bus:/", &bus), FMOD_OK);
+    EXPECT_NE(bus, nullptr);
+    EXPECT_EQ(mySystem->getBus("bus:/SFX", &bus), FMOD_OK);
+    EXPECT_NE(bus, nullptr);
+
+    ASSERT_EQ(mySystem->getEvent("event:/Short", &description), FMOD_OK);
+    char path[8];
+    int retrieved = 0;
+    EXPECT_EQ(description->getPath(path, sizeof(path), &retrieved), FMOD_ERR_TRUNCATED);
+    EXPECT_STREQ(path, "event:/");
+    EXPECT_EQ(retrieved, 13);
+    char full[64];
+    EXPECT_EQ(description->getPath(full, sizeof(full), &retrieved), FMOD_OK);
+    EXPECT_STREQ(full, "event:/Short");
+}
+
+TEST_F(StudioSystemTest, EventListFollowsTheBankOrderAndTheCapacity)
+{
+    std::string events;
+    for (int i = 0; i < 600; ++i)
+    {
+        events += (i ? "," : "") + EventJson("E" + std::to_string(i), "Sounds/tenth.wav", "bus:/");
+    }
+    myFolder.Write("Big.bank", BankJson(events));
+    FMOD::Studio::Bank* bank = nullptr;
+    ASSERT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Big.bank").c_str(), 0, &bank), FMOD_OK);
+    int count = 0;
+    EXPECT_EQ(bank->getEventCount(&count), FMOD_OK);
+    EXPECT_EQ(count, 600);
+    std::vector<FMOD::Studio::EventDescription*> list(512);
+    EXPECT_EQ(bank->getEventList(list.data(), 512, &count), FMOD_OK);
+    EXPECT_EQ(count, 512);
+    char path[64];
+    EXPECT_EQ(list[511]->getPath(path, sizeof(path), nullptr), FMOD_OK);
+    EXPECT_STREQ(path, "event:/E511");
+}
+
+TEST_F(StudioSystemTest, UnreadableSoundFilesSilenceOnlyTheirEvent)
+{
+    myFolder.Write("Sounds/broken.ogg", "OggS but not really");
+    myFolder.Write("Sounds/slow.wav", WavBytes(22050, HalfScale(22050)));
+    myFolder.Write("Master.bank", BankJson(EventJson("Gone", "Sounds/gone.wav", "bus:/SFX") + "," +
+                                           EventJson("Broken", "Sounds/broken.ogg", "bus:/SFX") + "," +
+                                           EventJson("Slow", "Sounds/slow.wav", "bus:/SFX")));
+    FMOD::Studio::Bank* bank = nullptr;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Master.bank").c_str(), 0, &bank), FMOD_OK);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("audio: cannot load 'Sounds/gone.wav' for 'event:/Gone'\n"), std::string::npos);
+    EXPECT_NE(errors.find("audio: cannot load 'Sounds/broken.ogg' for 'event:/Broken'\n"), std::string::npos);
+
+    FMOD::Studio::EventInstance* gone = Create("event:/Gone");
+    FMOD::Studio::EventInstance* slow = Create("event:/Slow");
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(slow, nullptr);
+    EXPECT_EQ(gone->start(), FMOD_OK);
+    FMOD::Test::Render(1);
+    EXPECT_EQ(State(gone), FMOD_STUDIO_PLAYBACK_STOPPED);
+
+    // One second at 22050 Hz lasts exactly one second at the mixer rate.
+    int length = 0;
+    FMOD::Studio::EventDescription* description = nullptr;
+    ASSERT_EQ(mySystem->getEvent("event:/Slow", &description), FMOD_OK);
+    EXPECT_EQ(description->getLength(&length), FMOD_OK);
+    EXPECT_EQ(length, 1000);
+    EXPECT_EQ(slow->start(), FMOD_OK);
+    FMOD::Test::Render(RATE - 1);
+    EXPECT_NE(State(slow), FMOD_STUDIO_PLAYBACK_STOPPED);
+    FMOD::Test::Render(1);
+    EXPECT_EQ(State(slow), FMOD_STUDIO_PLAYBACK_STOPPED);
+}
+
+TEST_F(StudioSystemTest, InstancesFollowTheTimeline)
+{
+    LoadStandardBank();
+    FMOD::Studio::EventInstance* shortOne = Create("event:/Short");
+    FMOD::Studio::EventInstance* loop = Create("event:/Loop");
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STOPPED);
+    EXPECT_EQ(shortOne->start(), FMOD_OK);
+    EXPECT_EQ(loop->start(), FMOD_OK);
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STARTING);
+    FMOD::Test::Render(100);
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STARTING); // only an update makes it PLAYING
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_PLAYING);
+
+    FMOD::Test::Render(4800 - 101);
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_PLAYING);
+    FMOD::Test::Render(1);
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STOPPED);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(shortOne), 0);
+
+    FMOD::Test::Render(2 * 4800 + 7);
+    EXPECT_EQ(State(loop), FMOD_STUDIO_PLAYBACK_PLAYING);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(loop), 7);
+    EXPECT_FLOAT_EQ(LastSample(1), 0.5f); // wraps without a gap
+
+    EXPECT_EQ(loop->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
+    EXPECT_EQ(State(loop), FMOD_STUDIO_PLAYBACK_STOPPED);
+    EXPECT_EQ(LastSample(1), 0.0f);
+    EXPECT_EQ(loop->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK); // stopping a stopped instance is harmless
+}
+
+TEST_F(StudioSystemTest, AFadingStopDeclinesLinearlyAndRepeatedStopsDoNotRestartIt)
+{
+    LoadStandardBank();
+    FMOD::Studio::EventInstance* fade = Create("event:/Fade");
+    ASSERT_EQ(fade->start(), FMOD_OK);
+    FMOD::Test::Render(1000);
+    ASSERT_EQ(fade->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+    EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_STOPPING);
+
+    std::vector<float> mixed;
+    for (int block = 0; block < 10; ++block)
+    {
+        EXPECT_EQ(fade->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+        const std::vector<float> part = FMOD::Test::Render(256);
+        mixed.insert(mixed.end(), part.begin(), part.end());
+    }
+    // 0.05 s: 2400 frames from full to silence, the gain falling by 1/2400 each frame.
+    EXPECT_FLOAT_EQ(mixed[0], 0.5f);
+    EXPECT_FLOAT_EQ(mixed[2 * 1200], 0.5f * 1200.0f / 2400.0f);
+    EXPECT_FLOAT_EQ(mixed[2 * 2399], 0.5f / 2400.0f);
+    EXPECT_EQ(mixed[2 * 2400], 0.0f);
+    EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_STOPPED);
+
+    // A start while fading plays from the beginning at full level.
+    ASSERT_EQ(fade->start(), FMOD_OK);
+    FMOD::Test::Render(500);
+    ASSERT_EQ(fade->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+    FMOD::Test::Render(1000);
+    ASSERT_EQ(fade->start(), FMOD_OK);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(fade), 0);
+    EXPECT_FLOAT_EQ(LastSample(1), 0.5f);
+    EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_STARTING);
+}
+
+TEST_F(StudioSystemTest, GainIsTheProductOfEveryVolumeAndClipsAtFullScale)
+{
+    LoadStandardBank();
+    FMOD::Studio::Bus* sfx = nullptr;
+    FMOD::Studio::Bus* masterBus = nullptr;
+    ASSERT_EQ(mySystem->getBus("bus:/SFX", &sfx), FMOD_OK);
+    ASSERT_EQ(mySystem->getBus("bus:/", &masterBus), FMOD_OK);
+    FMOD::System* core = nullptr;
+    FMOD::ChannelGroup* master = nullptr;
+    ASSERT_EQ(mySystem->getCoreSystem(&core), FMOD_OK);
+    ASSERT_EQ(core->getMasterChannelGroup(&master), FMOD_OK);
+    FMOD::Studio::EventInstance* fade = Create("event:/Fade");
+    ASSERT_EQ(fade->start(), FMOD_OK);
+
+    struct Case
+    {
+        float instance, bus, masterGroup, masterBusVolume, expected;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f, 1.0f, 0.5f}, {0.5f, 1.0f, 1.0f, 1.0f, 0.25f}, {1.0f, 0.5f, 0.5f, 1.0f, 0.125f},
+        {1.0f, 1.0f, 1.0f, 0.0f, 0.0f}, {-1.0f, 1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, NAN, 1.0f, 0.0f},
+        {4.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {0.8f, 0.5f, 2.0f, 1.0f, 0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.instance << " " << c.bus << " " << c.masterGroup);
+        ASSERT_EQ(fade->setVolume(c.instance), FMOD_OK);
+        ASSERT_EQ(sfx->setVolume(c.bus), FMOD_OK);
+        ASSERT_EQ(master->setVolume(c.masterGroup), FMOD_OK);
+        ASSERT_EQ(masterBus->setVolume(c.masterBusVolume), FMOD_OK);
+        EXPECT_FLOAT_EQ(LastSample(1), c.expected);
+    }
+}
+
+TEST_F(StudioSystemTest, AMutedBusSilencesOnlyItsEvents)
+{
+    LoadStandardBank();
+    FMOD::Studio::Bus* sfx = nullptr;
+    ASSERT_EQ(mySystem->getBus("bus:/SFX", &sfx), FMOD_OK);
+    FMOD::Studio::EventInstance* fade = Create("event:/Fade");
+    FMOD::Studio::EventInstance* loop = Create("event:/Loop");
+    ASSERT_EQ(fade->start(), FMOD_OK);
+    ASSERT_EQ(loop->start(), FMOD_OK);
+    EXPECT_FLOAT_EQ(LastSample(1), 1.0f);
+    ASSERT_EQ(sfx->setMute(true), FMOD_OK);
+    EXPECT_FLOAT_EQ(LastSample(1), 0.5f);
+}
+
+TEST_F(StudioSystemTest, TheMixDoesNotDependOnHowTimeIsSplit)
+{
+    LoadStandardBank();
+    auto run = [&](const std::vector<int>& aBlocks) {
+        FMOD::Studio::EventInstance* loop = Create("event:/Loop");
+        FMOD::Studio::EventInstance* fade = Create("event:/Fade");
+        EXPECT_EQ(loop->start(), FMOD_OK);
+        EXPECT_EQ(fade->start(), FMOD_OK);
+        EXPECT_EQ(loop->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+        std::vector<float> mixed;
+        for (const int frames : aBlocks)
+        {
+            const std::vector<float> part = FMOD::Test::Render(frames);
+            mixed.insert(mixed.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(fade->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
+        return mixed;
+    };
+    EXPECT_EQ(run({4800}), run({1000, 3800}));
+}
+
+TEST_F(StudioSystemTest, ReleasedOneShotsPlayOutAndAreFreedAtTheNextUpdate)
+{
+    LoadStandardBank();
+    const int baseline = FMOD::Test::LiveInstanceCount();
+    FMOD::Studio::EventInstance* first = Create("event:/Short");
+    FMOD::Studio::EventInstance* second = Create("event:/Short");
+    ASSERT_EQ(first->start(), FMOD_OK);
+    ASSERT_EQ(first->release(), FMOD_OK);
+    EXPECT_EQ(first->release(), FMOD_ERR_INVALID_HANDLE);
+    FMOD::Test::Render(100);
+    ASSERT_EQ(second->start(), FMOD_OK);
+    ASSERT_EQ(second->release(), FMOD_OK);
+    EXPECT_FLOAT_EQ(LastSample(1), 1.0f); // overlapping one-shots add up
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
+    EXPECT_EQ(FMOD::Test::LiveInstanceCount(), baseline + 2);
+
+    FMOD::Test::Render(4800);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
+    EXPECT_EQ(FMOD::Test::LiveInstanceCount(), baseline);
+    FMOD_STUDIO_PLAYBACK_STATE state;
+    EXPECT_EQ(first->getPlaybackState(&state), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(second->start(), FMOD_ERR_INVALID_HANDLE);
+}
+
+TEST_F(StudioSystemTest, OnlyTheFirstStartedVoicesUpToTheChannelLimitAreHeard)
+{
+    LoadStandardBank();
+    FMOD::Studio::Bus* masterBus = nullptr;
+    ASSERT_EQ(mySystem->getBus("bus:/", &masterBus), FMOD_OK);
+    ASSERT_EQ(masterBus->setVolume(1.0f / 128.0f), FMOD_OK);
+    std::vector<FMOD::Studio::EventInstance*> voices;
+    for (int i = 0; i < 65; ++i)
+    {
+        voices.push_back(Create("event:/Fade"));
+        ASSERT_EQ(voices.back()->start(), FMOD_OK);
+    }
+    EXPECT_FLOAT_EQ(LastSample(10), 64 * 0.5f / 128.0f);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(voices[64]), 10); // silent, yet in time
+
+    // When an earlier voice stops, the next one in start order is heard.
+    ASSERT_EQ(voices[0]->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
+    ASSERT_EQ(voices[0]->start(), FMOD_OK); // restarted: now the newest, beyond the limit
+    EXPECT_FLOAT_EQ(LastSample(1), 64 * 0.5f / 128.0f);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(voices[0]), 1);
+}
+
+TEST_F(StudioSystemTest, ListenersAreStoredWithinTheirLimits)
+{
+    int count = 0;
+    EXPECT_EQ(mySystem->getNumListeners(&count), FMOD_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(mySystem->setNumListeners(0), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(mySystem->setNumListeners(9), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(mySystem->setNumListeners(3), FMOD_OK);
+    FMOD::System* core = nullptr;
+    ASSERT_EQ(mySystem->getCoreSystem(&core), FMOD_OK);
+    EXPECT_EQ(core->get3DNumListeners(&count), FMOD_OK);
+    EXPECT_EQ(count, 3);
+
+    const FMOD_3D_ATTRIBUTES attributes = {{1, 2, 3}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    EXPECT_EQ(mySystem->setListenerAttributes(3, &attributes), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(mySystem->setListenerAttributes(2, &attributes), FMOD_OK);
+    FMOD_3D_ATTRIBUTES read{};
+    EXPECT_EQ(mySystem->getListenerAttributes(2, &read), FMOD_OK);
+    EXPECT_EQ(read.position.y, 2.0f);
+    EXPECT_EQ(mySystem->setListenerWeight(1, 1.5f), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(mySystem->setListenerWeight(1, 0.25f), FMOD_OK);
+    EXPECT_EQ(FMOD::Test::ListenerWeight(1), 0.25f);
+}
+
+TEST_F(StudioSystemTest, InjectedFailuresNullTheOutPointerAndTheLogNamesEachCall)
+{
+    LoadStandardBank();
+    FMOD::Test::RecordCallLog();
+    FMOD::Test::FailNext(FMOD::Test::Call::StudioGetEvent, FMOD_ERR_EVENT_NOTFOUND, 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        FMOD::Studio::EventDescription* description = reinterpret_cast<FMOD::Studio::EventDescription*>(0x1);
+        EXPECT_EQ(mySystem->getEvent("event:/Short", &description), FMOD_ERR_EVENT_NOTFOUND);
+        EXPECT_EQ(description, nullptr);
+    }
+    FMOD::Studio::EventInstance* instance = Create("event:/Short");
+    EXPECT_NE(instance, nullptr);
+    EXPECT_EQ(FMOD::Test::CallLog(), (std::vector<std::string>{"Studio::System::getEvent(event:/Short)",
+                                                               "Studio::System::getEvent(event:/Short)",
+                                                               "Studio::System::getEvent(event:/Short)",
+                                                               "Studio::EventDescription::createInstance()"}));
+}
+
+TEST(StudioSystemDevice, MixesThroughTheSdlDeviceOrWithoutOne)
+{
+    // The test main selects SDL's dummy driver, which pulls the callback at real-time pace.
+    FMOD::Test::Reset();
+    Orv::Test::TempFolder folder;
+    folder.Write("tenth.wav", WavBytes(RATE, HalfScale(RATE / 10)));
+    folder.Write("Master.bank", BankJson(EventJson("Loop", "tenth.wav", "bus:/", true) + "," +
+                                         EventJson("Short", "tenth.wav", "bus:/")));
+    auto startEvent = [&](const char* aDriver, const char* aPath) {
+        setenv("SDL_AUDIODRIVER", aDriver, 1);
+        FMOD::Studio::System* system = nullptr;
+        EXPECT_EQ(FMOD::Studio::System::create(&system), FMOD_OK);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(system->initialize(64, 0, 0, nullptr), FMOD_OK);
+        testing::internal::GetCapturedStderr();
+        FMOD::Studio::Bank* bank = nullptr;
+        EXPECT_EQ(system->loadBankFile((folder.GetPath() / "Master.bank").c_str(), 0, &bank), FMOD_OK);
+        FMOD::Studio::EventDescription* description = nullptr;
+        EXPECT_EQ(system->getEvent(aPath, &description), FMOD_OK);
+        FMOD::Studio::EventInstance* instance = nullptr;
+        EXPECT_EQ(description->createInstance(&instance), FMOD_OK);
+        EXPECT_EQ(instance->start(), FMOD_OK);
+        EXPECT_EQ(system->update(), FMOD_OK);
+        return std::make_pair(system, instance);
+    };
+
+    auto [deviceSystem, loop] = startEvent("dummy", "event:/Loop");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_STOPPED;
+    EXPECT_EQ(loop->getPlaybackState(&state), FMOD_OK);
+    EXPECT_EQ(state, FMOD_STUDIO_PLAYBACK_PLAYING);
+    EXPECT_GT(FMOD::Test::FramesMixed(), 0);
+    EXPECT_EQ(deviceSystem->release(), FMOD_OK);
+
+    // No driver: the update mixes the wall-clock time, so a one-shot still ends.
+    auto [silentSystem, shortOne] = startEvent("no-such-driver", "event:/Short");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(silentSystem->update(), FMOD_OK);
+    EXPECT_EQ(shortOne->getPlaybackState(&state), FMOD_OK);
+    EXPECT_EQ(state, FMOD_STUDIO_PLAYBACK_STOPPED);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FMOD::Test::Reset();
+}
