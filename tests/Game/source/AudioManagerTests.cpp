@@ -1,0 +1,168 @@
+// The audio manager on the audio stand-in's manual output, with a bank of all 36 sounds made for the test.
+#include "AudioManager.h"
+
+#include "FMOD/TestSeams.h"
+#include "Platform/FMOD/BankFixture.h"
+#include "vesk/audio/AudioEngineImpl.h"
+#include "vesk/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace FMOD::TestFixture;
+
+namespace
+{
+bool IsLoop(SoundId aId)
+{
+    return aId == 22 || aId == 28 || aId == 32;
+}
+
+class AudioManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FMOD::Test::Reset();
+        Orv::AudioEngine::ResetForTests();
+        AudioManager::ResetForTests();
+        FMOD::Test::UseManualOutput();
+        Orv::SettingsTest::SetAssetPaths("engine", myFolder.GetPath().string(), "cooked");
+    }
+
+    void TearDown() override
+    {
+        AudioManager::ResetForTests();
+        Orv::AudioEngine::ResetForTests();
+        FMOD::Test::Reset();
+        Orv::SettingsTest::Reset();
+    }
+
+    // Every sound is 0.1 s of DC 0.5; 22, 28 and 32 loop with a 0.05 s fade. aSkip leaves one event out.
+    void WriteBanks(SoundId aSkip = -1)
+    {
+        myFolder.Write("Big Vault/Desktop/Sounds/tenth.wav", WavBytes(FMOD::Test::SAMPLE_RATE, HalfScale(4800)));
+        std::string events;
+        for (const SoundIdEntry& sound : SOUND_IDS)
+        {
+            if (sound.myId != aSkip)
+            {
+                events += (events.empty() ? "" : ",") + EventJson(sound.myName, "Sounds/tenth.wav",
+                                                                  sound.myId >= 27 ? "bus:/MUSIC" : "bus:/SFX",
+                                                                  IsLoop(sound.myId), 1.0f, 0.05f);
+            }
+        }
+        myFolder.Write("Big Vault/Desktop/Master.strings.bank", BankJson("", ""));
+        myFolder.Write("Big Vault/Desktop/Master.bank", BankJson(events));
+    }
+
+    Orv::Test::TempFolder myFolder;
+};
+} // namespace
+
+TEST_F(AudioManagerTest, VolumesReadZeroUntilInitAndAreSharedByEveryManager)
+{
+    AudioManager other;
+    EXPECT_EQ(AudioManager::GetInstance()->GetMasterVolume(), 0.0f);
+    EXPECT_EQ(other.GetBusVolume(0), 0.0f);
+    EXPECT_EQ(other.GetBusVolume(1), 0.0f);
+    // Without Init nothing reaches the audio system and nothing plays.
+    EXPECT_FALSE(other.PlayOneShot(0));
+    EXPECT_FALSE(other.IsPlaying(27));
+
+    WriteBanks();
+    AudioManager::GetInstance()->Init();
+    EXPECT_EQ(other.GetMasterVolume(), 1.0f);
+    EXPECT_EQ(other.GetBusVolume(0), 1.0f);
+    EXPECT_EQ(other.GetBusVolume(1), 1.0f);
+    AudioManager::GetInstance()->SetBusVolume(1, 0.3f);
+    EXPECT_FLOAT_EQ(other.GetBusVolume(1), 0.3f);
+    EXPECT_FLOAT_EQ(FMOD::Test::BusVolume("bus:/MUSIC"), 0.3f);
+    AudioManager::GetInstance()->SetBusVolume(0, -0.1f); // a slider overshooting for a frame
+    EXPECT_FLOAT_EQ(other.GetBusVolume(0), -0.1f);
+    EXPECT_EQ(FMOD::Test::BusVolume("bus:/SFX"), 0.0f);
+    AudioManager::GetInstance()->SetBusVolume(2, 0.5f);
+    EXPECT_EQ(other.GetBusVolume(2), 0.0f);
+    EXPECT_EQ(other.GetBusVolume(-1), 0.0f);
+    EXPECT_TRUE(AudioManager::GetInstance()->SetMasterVolume(0.7f));
+    EXPECT_FLOAT_EQ(other.GetMasterVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(FMOD::Test::MasterVolume(), 0.7f);
+}
+
+TEST_F(AudioManagerTest, InitRegistersEverySoundAndMakesOneInstanceEach)
+{
+    WriteBanks(/*aSkip*/ 12);
+    AudioManager& audio = *AudioManager::GetInstance();
+    audio.Init();
+    const Orv::AudioEngineImpl& impl = *Orv::AudioEngine::GetImpl();
+    EXPECT_EQ(impl.myRootFolder, myFolder.GetPath().string() + "/Big Vault/Desktop/\\");
+    EXPECT_EQ(FMOD::Test::ListenerCount(), 2);
+    EXPECT_EQ(FMOD::Test::ListenerWeight(1), 1.0f);
+    for (const SoundIdEntry& sound : SOUND_IDS)
+    {
+        SCOPED_TRACE(sound.myName);
+        const Orv::EventHandle expected =
+            sound.myId == 12 ? Orv::EventHandle{} : Orv::EventHandle{SoundEventPath(sound.myId), 0};
+        EXPECT_EQ(Orv::AudioEngine::CreateEventInstanceById(sound.myId).IsValid(), sound.myId != 12);
+        EXPECT_EQ(impl.FindInstance(expected) != nullptr, sound.myId != 12);
+    }
+    // Only the missing event is silent.
+    EXPECT_FALSE(audio.PlayOneShot(12));
+    EXPECT_TRUE(audio.PlayOneShot(11));
+    audio.Play(12, false);
+    EXPECT_FALSE(audio.IsPlaying(12));
+    // An id beyond the table answers false and gains an empty handle.
+    EXPECT_FALSE(audio.IsPlaying(99));
+}
+
+TEST_F(AudioManagerTest, PlayRestartsUnlessAskedToLeaveAPlayingSoundAlone)
+{
+    WriteBanks();
+    AudioManager& audio = *AudioManager::GetInstance();
+    audio.Init();
+    FMOD::Studio::EventInstance* wind = Orv::AudioEngine::GetImpl()->FindInstance({SoundEventPath(22), 0});
+    ASSERT_NE(wind, nullptr);
+    audio.Play(22, false);
+    EXPECT_TRUE(audio.IsPlaying(22));
+    FMOD::Test::Render(1000);
+    audio.Play(22, true);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(wind), 1000);
+    audio.Play(22, false);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(wind), 0);
+
+    // A fading stop still counts as playing, so "only if not playing" waits for the fade to end.
+    audio.Stop(22, false);
+    FMOD::Test::Render(100);
+    audio.Play(22, true);
+    EXPECT_TRUE(audio.IsPlaying(22));
+    FMOD::Test::Render(2300);
+    EXPECT_FALSE(audio.IsPlaying(22));
+    audio.Play(22, true);
+    EXPECT_TRUE(audio.IsPlaying(22));
+    audio.Stop(22, true);
+    EXPECT_FALSE(audio.IsPlaying(22));
+}
+
+TEST_F(AudioManagerTest, ThePauseMusicAloneIsHeardWhileTheLoopsAreTurnedDown)
+{
+    WriteBanks();
+    AudioManager& audio = *AudioManager::GetInstance();
+    audio.Init();
+    FMOD::Studio::EventInstance* level = Orv::AudioEngine::GetImpl()->FindInstance({SoundEventPath(32), 0});
+    audio.Play(22, false);
+    audio.Play(32, false);
+    FMOD::Test::Render(100);
+    audio.SetSoundVolume(22, 0.0f);
+    audio.SetSoundVolume(32, 0.0f);
+    audio.Play(28, false);
+    FMOD::Test::StartCapture(200);
+    FMOD::Test::Render(200);
+    for (const float sample : FMOD::Test::Captured())
+    {
+        ASSERT_FLOAT_EQ(sample, 0.5f); // 28 only
+    }
+    audio.SetSoundVolume(22, 1.0f);
+    audio.SetSoundVolume(32, 1.0f);
+    audio.Stop(28, true);
+    EXPECT_FLOAT_EQ(FMOD::Test::Render(1)[0], 1.0f);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(level), 301); // the turned-down loops kept time
+}
