@@ -7,7 +7,11 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 namespace Orv::JsonRead
 {
@@ -114,5 +118,23 @@ inline void FloatsStrict(const json& aValue, float* aOut, int aCount)
         (void)aValue.get<json::array_t>(); // throws the library's own 302
     }
     Floats(aValue, aOut, aCount);
+}
+// The whole file as text. False, with the text empty, when it cannot be opened as a file: a folder opens as a
+// stream here but fails on the first read, so it is refused up front.
+inline bool ReadTextFile(const std::filesystem::path& aPath, std::string& aText)
+{
+    aText.clear();
+    std::error_code error;
+    if (std::filesystem::is_directory(aPath, error))
+    {
+        return false;
+    }
+    std::ifstream in(aPath, std::ios::binary);
+    if (!in.is_open())
+    {
+        return false;
+    }
+    aText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 } // namespace Orv::JsonRead
