@@ -1,0 +1,14 @@
+#version 450 core
+// The colour texture (t1) times the vertex colour.
+
+layout(location = 0) in vec4 v_color;
+layout(location = 1) in vec2 v_uv;
+
+layout(binding = 1) uniform sampler2D t_color;
+
+layout(location = 0) out vec4 o_color;
+
+void main()
+{
+    o_color = texture(t_color, v_uv) * v_color;
+}

@@ -1,0 +1,108 @@
+// Creation of a Direct3D 11 texture from a DDS file; see TextureFileLoaders.h.
+#include "DirectXTex/DdsFile.h"
+#include "DirectXTex/TextureFileLoaders.h"
+
+#include "WinFS/AssetPath.h"
+
+#include <vector>
+
+namespace DirectX
+{
+namespace
+{
+void ClearOut(ID3D11Resource** aTexture, ID3D11ShaderResourceView** aView)
+{
+    if (aTexture)
+    {
+        *aTexture = nullptr;
+    }
+    if (aView)
+    {
+        *aView = nullptr;
+    }
+}
+} // namespace
+
+HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileName, size_t aMaxSize, D3D11_USAGE aUsage,
+                                   unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
+                                   DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
+                                   ID3D11ShaderResourceView** aTextureView)
+{
+    ClearOut(aTexture, aTextureView);
+    if (!aDevice || !aFileName || (!aTexture && !aTextureView))
+    {
+        return E_INVALIDARG;
+    }
+    const std::filesystem::path path(aFileName);
+    if (!WinFS::IsRegularFile(path))
+    {
+        return HRESULT_ERROR_FILE_NOT_FOUND;
+    }
+    DdsImage image;
+    std::string error;
+    if (!ReadDdsImage(path, image, error))
+    {
+        return E_FAIL;
+    }
+    if (aMaxSize != 0 && (image.myWidth > aMaxSize || image.myHeight > aMaxSize))
+    {
+        return E_FAIL;
+    }
+
+    D3D11_TEXTURE2D_DESC desc{};
+    desc.Width = image.myWidth;
+    desc.Height = image.myHeight;
+    desc.MipLevels = image.myMipLevels;
+    desc.ArraySize = image.myArraySize;
+    desc.Format = static_cast<DXGI_FORMAT>(ApplySrgbFlags(image.myFormat, aLoadFlags));
+    desc.SampleDesc = {1, 0};
+    desc.Usage = aUsage;
+    desc.BindFlags = aBindFlags;
+    desc.CPUAccessFlags = aCpuAccessFlags;
+    desc.MiscFlags = aMiscFlags | (image.myIsCubeMap ? D3D11_RESOURCE_MISC_TEXTURECUBE : 0u);
+
+    std::vector<D3D11_SUBRESOURCE_DATA> initial;
+    initial.reserve(image.mySubresources.size());
+    for (const DdsSubresource& sub : image.mySubresources)
+    {
+        initial.push_back({image.myBytes.data() + sub.myOffset, sub.myRowPitch, sub.mySlicePitch});
+    }
+    ID3D11Texture2D* texture = nullptr;
+    HRESULT result = aDevice->CreateTexture2D(&desc, initial.data(), &texture);
+    if (FAILED(result) || !texture)
+    {
+        return FAILED(result) ? result : E_FAIL;
+    }
+    if (aTextureView)
+    {
+        D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
+        viewDesc.Format = desc.Format;
+        if (image.myIsCubeMap)
+        {
+            viewDesc.ViewDimension = D3D11_SRV_DIMENSION_TEXTURECUBE;
+            viewDesc.TextureCube = {0, static_cast<UINT>(-1)};
+        }
+        else
+        {
+            viewDesc.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
+            viewDesc.Texture2D = {0, static_cast<UINT>(-1)};
+        }
+        result = aDevice->CreateShaderResourceView(texture, &viewDesc, aTextureView);
+        if (FAILED(result))
+        {
+            texture->Release();
+            ClearOut(aTexture, aTextureView);
+            return result;
+        }
+    }
+    if (aTexture)
+    {
+        *aTexture = texture;
+    }
+    else
+    {
+        texture->Release(); // the view keeps the texture alive
+    }
+    return S_OK;
+}
+} // namespace DirectX
