@@ -6,6 +6,7 @@
 #include "vesk/audio/AudioEngineImpl.h"
 #include "vesk/settings/Settings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace FMOD::TestFixture;
@@ -165,4 +166,21 @@ TEST_F(AudioManagerTest, ThePauseMusicAloneIsHeardWhileTheLoopsAreTurnedDown)
     audio.Stop(28, true);
     EXPECT_FLOAT_EQ(FMOD::Test::Render(1)[0], 1.0f);
     EXPECT_EQ(FMOD::Test::InstanceCursor(level), 301); // the turned-down loops kept time
+}
+
+TEST_F(AudioManagerTest, TheGeneratedBanksGiveEverySoundItsInstance)
+{
+    Orv::SettingsTest::SetAssetPaths("engine", std::string(ORV_GENERATED_DIR) + "/game", "cooked");
+    AudioManager& audio = *AudioManager::GetInstance();
+    testing::internal::CaptureStderr();
+    audio.Init();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const Orv::AudioEngineImpl& impl = *Orv::AudioEngine::GetImpl();
+    for (const SoundIdEntry& sound : SOUND_IDS)
+    {
+        EXPECT_NE(impl.FindInstance({SoundEventPath(sound.myId), 0}), nullptr) << sound.myName;
+    }
+    audio.Play(27, true);
+    const std::vector<float> mixed = FMOD::Test::Render(4800);
+    EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.05f);
 }
