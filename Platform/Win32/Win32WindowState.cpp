@@ -1,9 +1,11 @@
 // The Win32 stand-in's shared bookkeeping, SDL video start-up and the test seams.
 #include "Win32/Win32WindowState.h"
 
+#include "Win32/StringConversion.h"
 #include "Win32/Win32Sdl.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace Win32Internal
@@ -91,38 +93,14 @@ LRESULT CallProcedure(WindowRecord& aWindow, UINT aMessage, WPARAM aWParam, LPAR
 
 std::string ToUtf8(std::wstring_view aText)
 {
-    std::string out;
-    for (wchar_t wc : aText)
+    const int length = static_cast<int>(aText.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, aText.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
+    if (size > 0)
     {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (c >= 0xDC80 && c <= 0xDCFF)
-        {
-            out += static_cast<char>(c - 0xDC00); // a byte that was not UTF-8 on the way in
-        }
-        else if (c < 0x80)
-        {
-            out += static_cast<char>(c);
-        }
-        else if (c < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x110000)
-        {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        WideCharToMultiByte(CP_UTF8, 0, aText.data(), length, text.data(), size, nullptr, nullptr);
     }
-    return out;
+    return text;
 }
 } // namespace Win32Internal
 
