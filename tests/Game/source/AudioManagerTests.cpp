@@ -3,6 +3,7 @@
 
 #include "FMOD/TestSeams.h"
 #include "Platform/FMOD/BankFixture.h"
+#include "support/TempFolder.h"
 #include "vesk/audio/AudioEngineImpl.h"
 #include "vesk/settings/Settings.h"
 

@@ -2,7 +2,6 @@
 // Header-only so the engine and game audio tests can use it too.
 #pragma once
 
-#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>

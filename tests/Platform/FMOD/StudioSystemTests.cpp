@@ -2,6 +2,7 @@
 #include "FMOD/StudioApi.h"
 #include "FMOD/TestSeams.h"
 #include "Platform/FMOD/BankFixture.h"
+#include "support/TempFolder.h"
 
 #include <chrono>
 #include <cmath>

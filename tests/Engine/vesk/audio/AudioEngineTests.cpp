@@ -4,6 +4,7 @@
 #include "FMOD/TestSeams.h"
 #include "Platform/FMOD/BankFixture.h"
 #include "support/AssertCapture.h"
+#include "support/TempFolder.h"
 #include "vesk/audio/AudioEngineImpl.h"
 
 #include <algorithm>
