@@ -1,3 +1,4 @@
+// UTF-8 to wide text and back through the Win32 conversion calls, with their size query.
 #include "vesk/core/TextConvert.h"
 
 #include "Win32/StringConversion.h"

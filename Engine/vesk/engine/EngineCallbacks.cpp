@@ -1,3 +1,4 @@
+// Collecting the start parameters' extra callbacks.
 #include "vesk/engine/EngineCallbacks.h"
 
 #include "vesk/settings/EngineCreateParameters.h"

@@ -1,3 +1,4 @@
+// The frame clock: performance-counter ticks turned into clamped 100-ns steps.
 #include "vesk/engine/Timer.h"
 
 #include "Win32/PerformanceCounter.h"
