@@ -11,30 +11,34 @@ char LowerAscii(char aChar)
 {
     return (aChar >= 'A' && aChar <= 'Z') ? static_cast<char>(aChar - 'A' + 'a') : aChar;
 }
-
-bool LessIgnoringCase(const std::string& aLeft, const std::string& aRight)
-{
-    return std::lexicographical_compare(aLeft.begin(), aLeft.end(), aRight.begin(), aRight.end(),
-                                        [](char a, char b) { return LowerAscii(a) < LowerAscii(b); });
-}
 } // namespace
 
 std::vector<std::filesystem::directory_entry> ListFolderInNameOrder(const std::filesystem::path& aFolder)
 {
-    std::vector<std::filesystem::directory_entry> entries;
+    // Each name and its lower-case form are made once, not in every comparison.
+    struct Listed
+    {
+        std::string myLower;
+        std::string myName;
+        std::filesystem::directory_entry myEntry;
+    };
+    std::vector<Listed> listed;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(aFolder))
     {
-        entries.push_back(entry);
+        std::string name = entry.path().filename().string();
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+        listed.push_back({std::move(lower), std::move(name), entry});
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& aLeft, const auto& aRight) {
-        const std::string left = aLeft.path().filename().string();
-        const std::string right = aRight.path().filename().string();
-        if (LessIgnoringCase(left, right))
-        {
-            return true;
-        }
-        return !LessIgnoringCase(right, left) && left < right;
+    std::sort(listed.begin(), listed.end(), [](const Listed& aLeft, const Listed& aRight) {
+        return aLeft.myLower != aRight.myLower ? aLeft.myLower < aRight.myLower : aLeft.myName < aRight.myName;
     });
+    std::vector<std::filesystem::directory_entry> entries;
+    entries.reserve(listed.size());
+    for (Listed& item : listed)
+    {
+        entries.push_back(std::move(item.myEntry));
+    }
     return entries;
 }
 } // namespace Orv

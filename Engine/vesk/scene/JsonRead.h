@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -119,22 +118,47 @@ inline void FloatsStrict(const json& aValue, float* aOut, int aCount)
     }
     Floats(aValue, aOut, aCount);
 }
-// The whole file as text. False, with the text empty, when it cannot be opened as a file: a folder opens as a
-// stream here but fails on the first read, so it is refused up front.
-inline bool ReadTextFile(const std::filesystem::path& aPath, std::string& aText)
+// The whole file as text; false, with the text empty, when it cannot be opened.
+inline bool ReadOpenedFile(const std::filesystem::path& aPath, std::string& aText)
 {
     aText.clear();
-    std::error_code error;
-    if (std::filesystem::is_directory(aPath, error))
-    {
-        return false;
-    }
-    std::ifstream in(aPath, std::ios::binary);
+    std::ifstream in(aPath, std::ios::binary | std::ios::ate);
     if (!in.is_open())
     {
         return false;
     }
-    aText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size > 0)
+    {
+        aText.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(aText.data(), size);
+        aText.resize(static_cast<size_t>(in.gcount()));
+    }
     return true;
+}
+
+// As ReadOpenedFile, but a folder is refused up front: it opens as a stream here and fails only when read.
+inline bool ReadTextFile(const std::filesystem::path& aPath, std::string& aText)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(aPath, error))
+    {
+        aText.clear();
+        return false;
+    }
+    return ReadOpenedFile(aPath, aText);
+}
+
+// The same for a listed entry, whose type the listing already knows.
+inline bool ReadTextFile(const std::filesystem::directory_entry& aEntry, std::string& aText)
+{
+    std::error_code error;
+    if (aEntry.is_directory(error))
+    {
+        aText.clear();
+        return false;
+    }
+    return ReadOpenedFile(aEntry.path(), aText);
 }
 } // namespace Orv::JsonRead

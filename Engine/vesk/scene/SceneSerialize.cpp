@@ -30,7 +30,7 @@ Vector3<float> ReadVector3(const json& aValue)
     return {values[0], values[1], values[2]};
 }
 
-void ReadObjectFile(const fs::path& aFile, Scene& aScene)
+void ReadObjectFile(const fs::directory_entry& aFile, Scene& aScene)
 {
     std::string text;
     const bool obj_in = JsonRead::ReadTextFile(aFile, text);
@@ -78,7 +78,7 @@ void ReadObjectFile(const fs::path& aFile, Scene& aScene)
             object->properties.push_back(std::move(property));
         }
     }
-    aScene.SetObject(GuidRegistry::GetIndex(aFile.filename().string().c_str()), std::move(object));
+    aScene.SetObject(GuidRegistry::GetIndex(aFile.path().filename().string().c_str()), std::move(object));
 }
 } // namespace
 
@@ -103,7 +103,7 @@ bool LoadScene(const char* aPath, Scene& aScene)
         // Only extension-less names are object files; a subfolder among them fails to read.
         if (entry.path().filename().extension().empty())
         {
-            ReadObjectFile(entry.path(), aScene);
+            ReadObjectFile(entry, aScene);
         }
     }
     return true;
