@@ -1,11 +1,12 @@
 # Shader build: turns GLSL 4.50 sources into the ".cso" files the renderer loads from the cooked assets folder.
 #
-# orv_add_shaders(<target> SOURCES <file>...)
+# orv_add_shaders(<target> SOURCES <file>... [OUTPUT_DIR <folder>])
 #   Each source holds one named shader; its file name without extension is the shader's name, and the name's
 #   ending gives the stage: "..._VS" or "...VS" a vertex shader, "..._PS" or "...PS" a pixel shader. The build
 #   validates each source with glslangValidator and writes ${ORV_GENERATED_COOKED_DIR}/shaders/<name>.cso (the
 #   asset names "shaders/..." and "Shaders/..." both resolve there, as the engine matches letter case through
-#   WinFS). <target> joins orv_assets.
+#   WinFS). OUTPUT_DIR writes elsewhere instead (tests keep their own shaders out of the game's assets).
+#   <target> joins orv_assets.
 #
 # A ".cso" file is text: the first line "// vesk-stage: vertex" or "// vesk-stage: fragment", then the GLSL
 # source unchanged (it starts with "#version 450 core"). ID3D11Device::CreateVertexShader and CreatePixelShader
@@ -38,7 +39,10 @@ find_program(ORV_GLSLANG glslangValidator REQUIRED)
 set(ORV_SHADERS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
 function(orv_add_shaders target)
-    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES" ${ARGN})
+    if(NOT ARG_OUTPUT_DIR)
+        set(ARG_OUTPUT_DIR "${ORV_GENERATED_COOKED_DIR}/shaders")
+    endif()
     set(outputs)
     foreach(source IN LISTS ARG_SOURCES)
         get_filename_component(source "${source}" ABSOLUTE)
@@ -50,7 +54,7 @@ function(orv_add_shaders target)
         else()
             message(FATAL_ERROR "Shader ${source}: the name must end in VS or PS to give its stage")
         endif()
-        set(output "${ORV_GENERATED_COOKED_DIR}/shaders/${name}.cso")
+        set(output "${ARG_OUTPUT_DIR}/${name}.cso")
         add_custom_command(
             OUTPUT "${output}"
             COMMAND "${CMAKE_COMMAND}" -DORV_SHADER_SOURCE=${source} -DORV_SHADER_STAGE=${stage}
@@ -60,7 +64,7 @@ function(orv_add_shaders target)
             VERBATIM)
         list(APPEND outputs "${output}")
     endforeach()
-    file(MAKE_DIRECTORY "${ORV_GENERATED_COOKED_DIR}/shaders")
+    file(MAKE_DIRECTORY "${ARG_OUTPUT_DIR}")
     add_custom_target(${target} ALL DEPENDS ${outputs})
     add_dependencies(orv_assets ${target})
 endfunction()

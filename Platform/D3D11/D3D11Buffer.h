@@ -1,0 +1,38 @@
+// Platform-internal: ID3D11Buffer over a GL buffer with immutable storage, plus a CPU copy of its contents that
+// Map hands out (Unmap uploads it) and the test seams read.
+#pragma once
+
+#include "D3D11/ComObject.h"
+#include "D3D11/D3D11DeviceCore.h"
+
+#include <vector>
+
+namespace D3D11Impl
+{
+class D3D11Buffer final
+    : public ComObject<DeviceChild<ID3D11Buffer>, ID3D11Buffer, ID3D11Resource, ID3D11DeviceChild, IUnknown>
+{
+public:
+    static HRESULT Create(const CorePtr& aCore, const D3D11_BUFFER_DESC* aDesc,
+                          const D3D11_SUBRESOURCE_DATA* aInitialData, ID3D11Buffer** aBuffer);
+
+    void GetType(D3D11_RESOURCE_DIMENSION* aDimension) override { *aDimension = D3D11_RESOURCE_DIMENSION_BUFFER; }
+    void GetDesc(D3D11_BUFFER_DESC* aDesc) override { *aDesc = myDesc; }
+
+    const D3D11_BUFFER_DESC& GetDescRef() const { return myDesc; }
+    GLuint GetName() const { return myName; }
+    std::vector<uint8_t>& GetShadow() { return myShadow; }
+    bool myIsMapped = false;
+
+    // Uploads bytes [aOffset, aOffset + aSize) of the CPU copy.
+    void Upload(UINT aOffset, UINT aSize);
+
+private:
+    D3D11Buffer(CorePtr aCore, const D3D11_BUFFER_DESC& aDesc);
+    ~D3D11Buffer() override;
+
+    D3D11_BUFFER_DESC myDesc;
+    GLuint myName = 0;
+    std::vector<uint8_t> myShadow;
+};
+} // namespace D3D11Impl

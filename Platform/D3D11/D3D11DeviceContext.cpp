@@ -1,0 +1,924 @@
+// The immediate context over GL 4.5: bindings, state translation, resource updates, clears and draws.
+#include "D3D11/D3D11DeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using D3D11Test::Call;
+
+namespace D3D11Impl
+{
+namespace
+{
+template <class Concrete, class Interface> Concrete* Cast(Interface* aObject)
+{
+    return static_cast<Concrete*>(aObject);
+}
+
+float EncodeSrgb(float aLinear)
+{
+    const float c = std::clamp(aLinear, 0.0f, 1.0f);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
+D3D11Buffer* AsBuffer(ID3D11Resource* aResource)
+{
+    D3D11_RESOURCE_DIMENSION dimension = D3D11_RESOURCE_DIMENSION_UNKNOWN;
+    aResource->GetType(&dimension);
+    return dimension == D3D11_RESOURCE_DIMENSION_BUFFER ? Cast<D3D11Buffer>(static_cast<ID3D11Buffer*>(aResource))
+                                                        : nullptr;
+}
+
+D3D11Texture2D* AsTexture(ID3D11Resource* aResource)
+{
+    D3D11_RESOURCE_DIMENSION dimension = D3D11_RESOURCE_DIMENSION_UNKNOWN;
+    aResource->GetType(&dimension);
+    return dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D
+               ? Cast<D3D11Texture2D>(static_cast<ID3D11Texture2D*>(aResource))
+               : nullptr;
+}
+} // namespace
+
+D3D11DeviceContext::D3D11DeviceContext(CorePtr aCore) : ComObject(std::move(aCore))
+{
+}
+
+D3D11DeviceContext::~D3D11DeviceContext()
+{
+    Shutdown();
+}
+
+void D3D11DeviceContext::InitGl()
+{
+    glCreateFramebuffers(1, &myFramebuffer);
+    glCreateVertexArrays(1, &myEmptyVertexArray);
+    myDefaultSampler = CreateGlSampler(DefaultSamplerDesc());
+    glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
+    ClearState();
+    D3D11Test::ResetCallCounts();
+}
+
+void D3D11DeviceContext::Shutdown()
+{
+    myInputLayout.Reset(nullptr);
+    for (auto& buffer : myVertexBuffers)
+        buffer.Reset(nullptr);
+    myIndexBuffer.Reset(nullptr);
+    myVertexShader.Reset(nullptr);
+    myPixelShader.Reset(nullptr);
+    for (UINT i = 0; i < D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT; ++i)
+    {
+        myVSConstantBuffers[i].Reset(nullptr);
+        myPSConstantBuffers[i].Reset(nullptr);
+    }
+    for (UINT i = 0; i < RESOURCE_SLOTS; ++i)
+    {
+        myVSResources[i].Reset(nullptr);
+        myPSResources[i].Reset(nullptr);
+        myPSSamplers[i].Reset(nullptr);
+    }
+    myRasterizerState.Reset(nullptr);
+    myBlendState.Reset(nullptr);
+    myDepthStencilState.Reset(nullptr);
+    for (auto& target : myRenderTargets)
+        target.Reset(nullptr);
+    myDepthStencilView.Reset(nullptr);
+    if (myCore->CanCallGl())
+    {
+        glDeleteFramebuffers(1, &myFramebuffer);
+        glDeleteVertexArrays(1, &myEmptyVertexArray);
+        glDeleteSamplers(1, &myDefaultSampler);
+    }
+    myFramebuffer = 0;
+    myEmptyVertexArray = 0;
+    myDefaultSampler = 0;
+    myCurrentProgram = 0;
+}
+
+D3D11Test::PipelineSnapshot D3D11DeviceContext::Snapshot() const
+{
+    D3D11Test::PipelineSnapshot snapshot;
+    snapshot.myTopology = myTopology;
+    snapshot.myInputLayout = myInputLayout.Get();
+    for (UINT i = 0; i < D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT; ++i)
+    {
+        snapshot.myVertexBuffers[i] = myVertexBuffers[i].Get();
+        snapshot.myStrides[i] = myStrides[i];
+    }
+    snapshot.myIndexBuffer = myIndexBuffer.Get();
+    snapshot.myVertexShader = myVertexShader.Get();
+    snapshot.myPixelShader = myPixelShader.Get();
+    for (UINT i = 0; i < D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT; ++i)
+    {
+        snapshot.myVSConstantBuffers[i] = myVSConstantBuffers[i].Get();
+        snapshot.myPSConstantBuffers[i] = myPSConstantBuffers[i].Get();
+    }
+    for (UINT i = 0; i < RESOURCE_SLOTS; ++i)
+    {
+        snapshot.myPSResources[i] = myPSResources[i].Get();
+        snapshot.myPSSamplers[i] = myPSSamplers[i].Get();
+    }
+    snapshot.myBlendState = myBlendState.Get();
+    snapshot.myDepthStencilState = myDepthStencilState.Get();
+    snapshot.myRasterizerState = myRasterizerState.Get();
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+    {
+        snapshot.myRenderTargets[i] = myRenderTargets[i].Get();
+    }
+    snapshot.myDepthStencilView = myDepthStencilView.Get();
+    snapshot.myViewport = myViewportCount ? myViewports[0] : D3D11_VIEWPORT{};
+    return snapshot;
+}
+
+// ---- Input assembler
+
+void D3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* aLayout)
+{
+    CountCall(Call::IASetInputLayout);
+    myInputLayout.Reset(Cast<D3D11InputLayout>(aLayout));
+}
+
+void D3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY aTopology)
+{
+    CountCall(Call::IASetPrimitiveTopology);
+    myTopology = aTopology;
+}
+
+void D3D11DeviceContext::IASetVertexBuffers(UINT aStartSlot, UINT aCount, ID3D11Buffer* const* aBuffers,
+                                            const UINT* aStrides, const UINT* aOffsets)
+{
+    CountCall(Call::IASetVertexBuffers);
+    if (aStartSlot + aCount > D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT || (aCount && !aBuffers))
+    {
+        ReportMisuse("IASetVertexBuffers: slots outside 0..31");
+        return;
+    }
+    for (UINT i = 0; i < aCount; ++i)
+    {
+        D3D11Buffer* buffer = Cast<D3D11Buffer>(aBuffers[i]);
+        if (buffer && (buffer->GetDescRef().BindFlags & D3D11_BIND_VERTEX_BUFFER) == 0)
+        {
+            ReportMisuse("IASetVertexBuffers: the buffer lacks D3D11_BIND_VERTEX_BUFFER");
+            buffer = nullptr;
+        }
+        myVertexBuffers[aStartSlot + i].Reset(buffer);
+        myStrides[aStartSlot + i] = aStrides ? aStrides[i] : 0;
+        myOffsets[aStartSlot + i] = aOffsets ? aOffsets[i] : 0;
+    }
+}
+
+void D3D11DeviceContext::IASetIndexBuffer(ID3D11Buffer* aBuffer, DXGI_FORMAT aFormat, UINT aOffset)
+{
+    CountCall(Call::IASetIndexBuffer);
+    D3D11Buffer* buffer = Cast<D3D11Buffer>(aBuffer);
+    if (buffer && ((buffer->GetDescRef().BindFlags & D3D11_BIND_INDEX_BUFFER) == 0 ||
+                   (aFormat != DXGI_FORMAT_R32_UINT && aFormat != DXGI_FORMAT_R16_UINT)))
+    {
+        ReportMisuse("IASetIndexBuffer: needs D3D11_BIND_INDEX_BUFFER and R16_UINT or R32_UINT");
+        buffer = nullptr;
+    }
+    myIndexBuffer.Reset(buffer);
+    myIndexFormat = aFormat;
+    myIndexOffset = aOffset;
+}
+
+// ---- Shader stages
+
+void D3D11DeviceContext::VSSetShader(ID3D11VertexShader* aShader, ID3D11ClassInstance* const*, UINT)
+{
+    CountCall(Call::VSSetShader);
+    myVertexShader.Reset(Cast<D3D11VertexShader>(aShader));
+}
+
+void D3D11DeviceContext::PSSetShader(ID3D11PixelShader* aShader, ID3D11ClassInstance* const*, UINT)
+{
+    CountCall(Call::PSSetShader);
+    myPixelShader.Reset(Cast<D3D11PixelShader>(aShader));
+}
+
+void D3D11DeviceContext::GSSetShader(ID3D11GeometryShader* aShader, ID3D11ClassInstance* const*, UINT)
+{
+    CountCall(Call::GSSetShader);
+    if (aShader)
+    {
+        ReportMisuse("GSSetShader: geometry shaders are not supported");
+    }
+}
+
+void D3D11DeviceContext::SetConstantBuffers(Ref<D3D11Buffer>* aSlots, GLuint aFirstBinding, UINT aStartSlot,
+                                            UINT aCount, ID3D11Buffer* const* aBuffers, const char* aCall)
+{
+    if (aStartSlot + aCount > D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT || (aCount && !aBuffers))
+    {
+        ReportMisuse(std::string(aCall) + ": slots outside 0..13");
+        return;
+    }
+    const bool gl = myCore->BeginGl(aCall);
+    for (UINT i = 0; i < aCount; ++i)
+    {
+        D3D11Buffer* buffer = Cast<D3D11Buffer>(aBuffers[i]);
+        if (buffer && (buffer->GetDescRef().BindFlags & D3D11_BIND_CONSTANT_BUFFER) == 0)
+        {
+            ReportMisuse(std::string(aCall) + ": the buffer lacks D3D11_BIND_CONSTANT_BUFFER");
+            buffer = nullptr;
+        }
+        aSlots[aStartSlot + i].Reset(buffer);
+        if (gl)
+        {
+            glBindBufferBase(GL_UNIFORM_BUFFER, aFirstBinding + aStartSlot + i, buffer ? buffer->GetName() : 0);
+        }
+    }
+}
+
+void D3D11DeviceContext::VSSetConstantBuffers(UINT aStartSlot, UINT aCount, ID3D11Buffer* const* aBuffers)
+{
+    CountCall(Call::VSSetConstantBuffers);
+    SetConstantBuffers(myVSConstantBuffers, 0, aStartSlot, aCount, aBuffers, "VSSetConstantBuffers");
+}
+
+void D3D11DeviceContext::PSSetConstantBuffers(UINT aStartSlot, UINT aCount, ID3D11Buffer* const* aBuffers)
+{
+    CountCall(Call::PSSetConstantBuffers);
+    SetConstantBuffers(myPSConstantBuffers, PIXEL_SHADER_FIRST_BINDING, aStartSlot, aCount, aBuffers,
+                       "PSSetConstantBuffers");
+}
+
+void D3D11DeviceContext::BindUnit(UINT aUnit, D3D11ShaderResourceView* aView)
+{
+    // Unbinding first clears every target of the unit, so a 2D texture never lingers beside a cube map.
+    glBindTextureUnit(aUnit, 0);
+    if (aView && aView->GetTarget().myView)
+    {
+        glBindTextureUnit(aUnit, aView->GetTarget().myView);
+    }
+}
+
+void D3D11DeviceContext::SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots, UINT aFirstUnit, UINT aStartSlot,
+                                            UINT aCount, ID3D11ShaderResourceView* const* aViews, const char* aCall)
+{
+    if (aStartSlot + aCount > RESOURCE_SLOTS || (aCount && !aViews))
+    {
+        ReportMisuse(std::string(aCall) + ": this platform offers resource slots 0..15");
+        return;
+    }
+    const bool gl = myCore->BeginGl(aCall);
+    for (UINT i = 0; i < aCount; ++i)
+    {
+        D3D11ShaderResourceView* view = Cast<D3D11ShaderResourceView>(aViews[i]);
+        aSlots[aStartSlot + i].Reset(view);
+        if (gl)
+        {
+            BindUnit(aFirstUnit + aStartSlot + i, view);
+        }
+    }
+}
+
+void D3D11DeviceContext::VSSetShaderResources(UINT aStartSlot, UINT aCount, ID3D11ShaderResourceView* const* aViews)
+{
+    CountCall(Call::VSSetShaderResources);
+    SetShaderResources(myVSResources, VERTEX_SHADER_FIRST_UNIT, aStartSlot, aCount, aViews, "VSSetShaderResources");
+}
+
+void D3D11DeviceContext::PSSetShaderResources(UINT aStartSlot, UINT aCount, ID3D11ShaderResourceView* const* aViews)
+{
+    CountCall(Call::PSSetShaderResources);
+    SetShaderResources(myPSResources, 0, aStartSlot, aCount, aViews, "PSSetShaderResources");
+}
+
+void D3D11DeviceContext::PSSetSamplers(UINT aStartSlot, UINT aCount, ID3D11SamplerState* const* aSamplers)
+{
+    CountCall(Call::PSSetSamplers);
+    if (aStartSlot + aCount > RESOURCE_SLOTS || (aCount && !aSamplers))
+    {
+        ReportMisuse("PSSetSamplers: slots outside 0..15");
+        return;
+    }
+    for (UINT i = 0; i < aCount; ++i)
+    {
+        myPSSamplers[aStartSlot + i].Reset(Cast<D3D11SamplerState>(aSamplers[i]));
+    }
+    ApplySamplers();
+}
+
+void D3D11DeviceContext::ApplySamplers()
+{
+    if (!myCore->BeginGl("PSSetSamplers"))
+    {
+        return;
+    }
+    // Unit k samples with sampler slot k when one is bound there, else with slot 0 (see D3D11Interfaces.h).
+    for (UINT unit = 0; unit < RESOURCE_SLOTS; ++unit)
+    {
+        const D3D11SamplerState* sampler = myPSSamplers[unit] ? myPSSamplers[unit].Get() : myPSSamplers[0].Get();
+        glBindSampler(unit, sampler ? sampler->GetGlName() : myDefaultSampler);
+        glBindSampler(VERTEX_SHADER_FIRST_UNIT + unit, myDefaultSampler);
+    }
+}
+
+// ---- Rasterizer and output merger
+
+void D3D11DeviceContext::RSSetState(ID3D11RasterizerState* aState)
+{
+    CountCall(Call::RSSetState);
+    myRasterizerState.Reset(Cast<D3D11RasterizerState>(aState));
+    ApplyRasterizer();
+}
+
+void D3D11DeviceContext::ApplyRasterizer()
+{
+    if (myCore->BeginGl("RSSetState"))
+    {
+        ApplyRasterizerState(myRasterizerState ? myRasterizerState->GetDescRef() : DefaultRasterizerDesc());
+    }
+}
+
+void D3D11DeviceContext::RSSetViewports(UINT aCount, const D3D11_VIEWPORT* aViewports)
+{
+    CountCall(Call::RSSetViewports);
+    if (aCount > D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE || (aCount && !aViewports))
+    {
+        ReportMisuse("RSSetViewports: more than 16 viewports");
+        return;
+    }
+    std::copy(aViewports, aViewports + aCount, myViewports);
+    myViewportCount = aCount;
+    ApplyViewports();
+}
+
+void D3D11DeviceContext::ApplyViewports()
+{
+    if (!myCore->BeginGl("RSSetViewports"))
+    {
+        return;
+    }
+    // With the upper-left origin, window y 0 is texel row 0, so TopLeftY goes to GL unchanged.
+    for (UINT i = 0; i < myViewportCount; ++i)
+    {
+        const D3D11_VIEWPORT& viewport = myViewports[i];
+        glViewportIndexedf(i, viewport.TopLeftX, viewport.TopLeftY, viewport.Width, viewport.Height);
+        glDepthRangeIndexed(i, viewport.MinDepth, viewport.MaxDepth);
+    }
+}
+
+void D3D11DeviceContext::RSSetScissorRects(UINT aCount, const D3D11_RECT* aRects)
+{
+    CountCall(Call::RSSetScissorRects);
+    if (aCount > D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE || (aCount && !aRects) ||
+        !myCore->BeginGl("RSSetScissorRects"))
+    {
+        return;
+    }
+    for (UINT i = 0; i < aCount; ++i)
+    {
+        glScissorIndexed(i, aRects[i].left, aRects[i].top, std::max(0, aRects[i].right - aRects[i].left),
+                         std::max(0, aRects[i].bottom - aRects[i].top));
+    }
+}
+
+void D3D11DeviceContext::OMSetRenderTargets(UINT aCount, ID3D11RenderTargetView* const* aViews,
+                                            ID3D11DepthStencilView* aDepthView)
+{
+    CountCall(Call::OMSetRenderTargets);
+    if (aCount > D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT || (aCount && !aViews))
+    {
+        ReportMisuse("OMSetRenderTargets: more than 8 render targets");
+        return;
+    }
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+    {
+        myRenderTargets[i].Reset(i < aCount ? Cast<D3D11RenderTargetView>(aViews[i]) : nullptr);
+    }
+    myDepthStencilView.Reset(Cast<D3D11DepthStencilView>(aDepthView));
+    ApplyRenderTargets();
+    ApplyDepthStencil();
+}
+
+void D3D11DeviceContext::ApplyRenderTargets()
+{
+    if (!myCore->BeginGl("OMSetRenderTargets"))
+    {
+        return;
+    }
+    GLenum drawBuffers[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
+    myHasTargets = false;
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+    {
+        const GLuint view = myRenderTargets[i] ? myRenderTargets[i]->GetTarget().myView : 0;
+        glNamedFramebufferTexture(myFramebuffer, GL_COLOR_ATTACHMENT0 + i, view, 0);
+        drawBuffers[i] = view ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        myHasTargets = myHasTargets || view != 0;
+    }
+    glNamedFramebufferDrawBuffers(myFramebuffer, D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT, drawBuffers);
+    glNamedFramebufferTexture(myFramebuffer, GL_DEPTH_ATTACHMENT, 0, 0);
+    glNamedFramebufferTexture(myFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
+    if (myDepthStencilView && myDepthStencilView->GetTarget().myView)
+    {
+        const ViewTarget& target = myDepthStencilView->GetTarget();
+        glNamedFramebufferTexture(myFramebuffer,
+                                  target.myFormat.myHasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  target.myView, 0);
+        myHasTargets = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
+}
+
+void D3D11DeviceContext::OMSetBlendState(ID3D11BlendState* aState, const FLOAT aBlendFactor[4], UINT aSampleMask)
+{
+    CountCall(Call::OMSetBlendState);
+    myBlendState.Reset(Cast<D3D11BlendState>(aState));
+    for (int i = 0; i < 4; ++i)
+    {
+        myBlendFactor[i] = aBlendFactor ? aBlendFactor[i] : 1.0f;
+    }
+    ApplyBlend();
+    if (myCore->BeginGl("OMSetBlendState"))
+    {
+        glSampleMaski(0, aSampleMask);
+    }
+}
+
+void D3D11DeviceContext::ApplyBlend()
+{
+    if (myCore->BeginGl("OMSetBlendState"))
+    {
+        ApplyBlendState(myBlendState ? myBlendState->GetDescRef() : DefaultBlendDesc(), myBlendFactor);
+    }
+}
+
+void D3D11DeviceContext::OMSetDepthStencilState(ID3D11DepthStencilState* aState, UINT aStencilRef)
+{
+    CountCall(Call::OMSetDepthStencilState);
+    myDepthStencilState.Reset(Cast<D3D11DepthStencilState>(aState));
+    myStencilRef = aStencilRef;
+    ApplyDepthStencil();
+}
+
+void D3D11DeviceContext::ApplyDepthStencil()
+{
+    if (myCore->BeginGl("OMSetDepthStencilState"))
+    {
+        ApplyDepthStencilState(myDepthStencilState ? myDepthStencilState->GetDescRef() : DefaultDepthStencilDesc(),
+                               myStencilRef, myDepthStencilView && myDepthStencilView->IsDepthReadOnly());
+    }
+}
+
+// ---- Resources
+
+HRESULT D3D11DeviceContext::Map(ID3D11Resource* aResource, UINT aSubresource, D3D11_MAP aMapType, UINT,
+                                D3D11_MAPPED_SUBRESOURCE* aMapped)
+{
+    if (aMapped)
+    {
+        *aMapped = {};
+    }
+    const HRESULT injected = EnterCall(Call::Map);
+    if (FAILED(injected))
+    {
+        return injected;
+    }
+    if (!aResource || !aMapped)
+    {
+        ReportMisuse("Map: null resource or result");
+        return E_INVALIDARG;
+    }
+    if (aMapType != D3D11_MAP_WRITE_DISCARD && aMapType != D3D11_MAP_WRITE_NO_OVERWRITE)
+    {
+        ReportMisuse("Map: only D3D11_MAP_WRITE_DISCARD and D3D11_MAP_WRITE_NO_OVERWRITE are supported");
+        return E_INVALIDARG;
+    }
+    if (D3D11Buffer* buffer = AsBuffer(aResource))
+    {
+        const D3D11_BUFFER_DESC& desc = buffer->GetDescRef();
+        if (desc.Usage != D3D11_USAGE_DYNAMIC || (desc.CPUAccessFlags & D3D11_CPU_ACCESS_WRITE) == 0 ||
+            aSubresource != 0 || buffer->myIsMapped)
+        {
+            ReportMisuse("Map: the buffer is not dynamic with CPU write access, or is mapped already");
+            return E_INVALIDARG;
+        }
+        buffer->myIsMapped = true;
+        aMapped->pData = buffer->GetShadow().data();
+        aMapped->RowPitch = desc.ByteWidth;
+        aMapped->DepthPitch = desc.ByteWidth;
+        return S_OK;
+    }
+    D3D11Texture2D* texture = AsTexture(aResource);
+    if (!texture || texture->GetDescRef().Usage != D3D11_USAGE_DYNAMIC || aSubresource != 0 || texture->myIsMapped)
+    {
+        ReportMisuse("Map: the texture is not dynamic, or is mapped already");
+        return E_INVALIDARG;
+    }
+    texture->myIsMapped = true;
+    aMapped->pData = texture->myMapShadow.data();
+    aMapped->RowPitch = GetRowPitch(texture->GetFormat(), texture->GetDescRef().Width);
+    aMapped->DepthPitch = static_cast<UINT>(texture->myMapShadow.size());
+    return S_OK;
+}
+
+void D3D11DeviceContext::Unmap(ID3D11Resource* aResource, UINT aSubresource)
+{
+    CountCall(Call::Unmap);
+    if (!aResource)
+    {
+        return;
+    }
+    if (D3D11Buffer* buffer = AsBuffer(aResource))
+    {
+        if (!buffer->myIsMapped)
+        {
+            ReportMisuse("Unmap: the buffer is not mapped");
+            return;
+        }
+        buffer->myIsMapped = false;
+        if (myCore->BeginGl("Unmap"))
+        {
+            buffer->Upload(0, buffer->GetDescRef().ByteWidth);
+        }
+        return;
+    }
+    D3D11Texture2D* texture = AsTexture(aResource);
+    if (!texture || !texture->myIsMapped)
+    {
+        ReportMisuse("Unmap: the texture is not mapped");
+        return;
+    }
+    texture->myIsMapped = false;
+    if (myCore->BeginGl("Unmap"))
+    {
+        const D3D11_TEXTURE2D_DESC& desc = texture->GetDescRef();
+        texture->Upload(0, 0, 0, 0, desc.Width, desc.Height, texture->myMapShadow.data(),
+                        GetRowPitch(texture->GetFormat(), desc.Width));
+    }
+}
+
+void D3D11DeviceContext::UpdateSubresource(ID3D11Resource* aResource, UINT aSubresource, const D3D11_BOX* aBox,
+                                           const void* aData, UINT aRowPitch, UINT)
+{
+    CountCall(Call::UpdateSubresource);
+    if (!aResource || !aData || !myCore->BeginGl("UpdateSubresource"))
+    {
+        return;
+    }
+    if (D3D11Buffer* buffer = AsBuffer(aResource))
+    {
+        const D3D11_BUFFER_DESC& desc = buffer->GetDescRef();
+        const UINT left = aBox ? aBox->left : 0;
+        const UINT right = aBox ? aBox->right : desc.ByteWidth;
+        if (desc.Usage != D3D11_USAGE_DEFAULT || left >= right || right > desc.ByteWidth ||
+            (aBox && (desc.BindFlags & D3D11_BIND_CONSTANT_BUFFER)))
+        {
+            ReportMisuse("UpdateSubresource: needs a default-usage buffer and a range inside it (constant buffers "
+                         "are updated whole)");
+            return;
+        }
+        std::memcpy(buffer->GetShadow().data() + left, aData, right - left);
+        buffer->Upload(left, right - left);
+        return;
+    }
+    D3D11Texture2D* texture = AsTexture(aResource);
+    const D3D11_TEXTURE2D_DESC& desc = texture->GetDescRef();
+    const UINT mip = aSubresource % desc.MipLevels;
+    const UINT slice = aSubresource / desc.MipLevels;
+    const UINT width = texture->GetMipWidth(mip);
+    const UINT height = texture->GetMipHeight(mip);
+    const D3D11_BOX box = aBox ? *aBox : D3D11_BOX{0, 0, 0, width, height, 1};
+    if (desc.Usage != D3D11_USAGE_DEFAULT || slice >= desc.ArraySize || box.left >= box.right ||
+        box.top >= box.bottom || box.right > width || box.bottom > height)
+    {
+        ReportMisuse("UpdateSubresource: needs a default-usage texture and a region inside the subresource");
+        return;
+    }
+    texture->Upload(mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top, aData, aRowPitch);
+}
+
+void D3D11DeviceContext::CopyResource(ID3D11Resource* aDestination, ID3D11Resource* aSource)
+{
+    CountCall(Call::CopyResource);
+    if (!aDestination || !aSource || aDestination == aSource || !myCore->BeginGl("CopyResource"))
+    {
+        return;
+    }
+    D3D11Buffer* destinationBuffer = AsBuffer(aDestination);
+    D3D11Buffer* sourceBuffer = AsBuffer(aSource);
+    if (destinationBuffer && sourceBuffer &&
+        destinationBuffer->GetDescRef().ByteWidth == sourceBuffer->GetDescRef().ByteWidth &&
+        destinationBuffer->GetDescRef().Usage != D3D11_USAGE_IMMUTABLE)
+    {
+        destinationBuffer->GetShadow() = sourceBuffer->GetShadow();
+        destinationBuffer->Upload(0, destinationBuffer->GetDescRef().ByteWidth);
+        return;
+    }
+    D3D11Texture2D* destination = AsTexture(aDestination);
+    D3D11Texture2D* source = AsTexture(aSource);
+    if (!destination || !source || destination->GetDescRef().Width != source->GetDescRef().Width ||
+        destination->GetDescRef().Height != source->GetDescRef().Height ||
+        destination->GetDescRef().MipLevels != source->GetDescRef().MipLevels ||
+        destination->GetDescRef().ArraySize != source->GetDescRef().ArraySize ||
+        destination->GetFormat().myFamily != source->GetFormat().myFamily ||
+        destination->GetDescRef().Usage == D3D11_USAGE_IMMUTABLE)
+    {
+        ReportMisuse("CopyResource: the resources differ in kind, size, levels or format family");
+        return;
+    }
+    for (UINT mip = 0; mip < source->GetDescRef().MipLevels; ++mip)
+    {
+        glCopyImageSubData(source->GetName(), source->GetTarget(), mip, 0, 0, 0, destination->GetName(),
+                           destination->GetTarget(), mip, 0, 0, 0, source->GetMipWidth(mip), source->GetMipHeight(mip),
+                           source->GetDescRef().ArraySize);
+    }
+}
+
+void D3D11DeviceContext::GenerateMips(ID3D11ShaderResourceView* aView)
+{
+    CountCall(Call::GenerateMips);
+    D3D11ShaderResourceView* view = Cast<D3D11ShaderResourceView>(aView);
+    if (!view || !myCore->BeginGl("GenerateMips"))
+    {
+        return;
+    }
+    if ((view->GetTarget().myTexture->GetDescRef().MiscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS) == 0)
+    {
+        ReportMisuse("GenerateMips: the texture was not created with D3D11_RESOURCE_MISC_GENERATE_MIPS");
+        return;
+    }
+    glGenerateTextureMipmap(view->GetTarget().myView);
+}
+
+// ---- Clears: glClearTexImage writes the texture directly, so masks, scissor and viewport play no part, as in
+// Direct3D. It stores values without sRGB conversion, so sRGB views get the colour encoded here.
+
+void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* aView, const FLOAT aColor[4])
+{
+    CountCall(Call::ClearRenderTargetView);
+    D3D11RenderTargetView* view = Cast<D3D11RenderTargetView>(aView);
+    if (!view || !aColor || !view->GetTarget().myView || !myCore->BeginGl("ClearRenderTargetView"))
+    {
+        return;
+    }
+    const ViewTarget& target = view->GetTarget();
+    float color[4] = {aColor[0], aColor[1], aColor[2], aColor[3]};
+    if (target.myFormat.myIsSrgb)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            color[i] = EncodeSrgb(color[i]);
+        }
+    }
+    const bool isInteger =
+        target.myFormat.myUploadFormat == GL_RGBA_INTEGER || target.myFormat.myUploadFormat == GL_RED_INTEGER;
+    if (isInteger)
+    {
+        const GLuint values[4] = {static_cast<GLuint>(color[0]), static_cast<GLuint>(color[1]),
+                                  static_cast<GLuint>(color[2]), static_cast<GLuint>(color[3])};
+        glClearTexImage(target.myView, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, values);
+    }
+    else
+    {
+        glClearTexImage(target.myView, 0, GL_RGBA, GL_FLOAT, color);
+    }
+}
+
+void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* aView, UINT aClearFlags, FLOAT aDepth,
+                                               UINT8 aStencil)
+{
+    CountCall(Call::ClearDepthStencilView);
+    D3D11DepthStencilView* view = Cast<D3D11DepthStencilView>(aView);
+    if (!view || !view->GetTarget().myView || !myCore->BeginGl("ClearDepthStencilView"))
+    {
+        return;
+    }
+    const ViewTarget& target = view->GetTarget();
+    const float depth = std::clamp(aDepth, 0.0f, 1.0f);
+    const bool clearDepth = (aClearFlags & D3D11_CLEAR_DEPTH) != 0;
+    const bool clearStencil = (aClearFlags & D3D11_CLEAR_STENCIL) != 0 && target.myFormat.myHasStencil;
+    if (!target.myFormat.myHasStencil)
+    {
+        if (clearDepth)
+        {
+            glClearTexImage(target.myView, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        }
+        return;
+    }
+    if (clearDepth && clearStencil)
+    {
+        const struct
+        {
+            float myDepth;
+            uint32_t myStencil;
+        } value = {depth, aStencil};
+        glClearTexImage(target.myView, 0, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV, &value);
+        return;
+    }
+    // One of depth and stencil alone: a framebuffer clear, with the masks and scissor that would limit it lifted.
+    GLuint framebuffer = 0;
+    glCreateFramebuffers(1, &framebuffer);
+    glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, target.myView, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    if (clearDepth)
+    {
+        glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
+    }
+    if (clearStencil)
+    {
+        const GLint stencil = aStencil;
+        glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencil);
+    }
+    glDeleteFramebuffers(1, &framebuffer);
+    ApplyDepthStencil();
+    ApplyRasterizer();
+}
+
+// ---- Draws
+
+GLenum D3D11DeviceContext::GetGlTopology() const
+{
+    switch (myTopology)
+    {
+    case D3D11_PRIMITIVE_TOPOLOGY_POINTLIST:
+        return GL_POINTS;
+    case D3D11_PRIMITIVE_TOPOLOGY_LINELIST:
+        return GL_LINES;
+    case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST:
+        return GL_TRIANGLES;
+    case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    default:
+        return GL_NONE;
+    }
+}
+
+bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, bool aIndexed)
+{
+    CountCall(aCall);
+    D3D11Test::PipelineSnapshot snapshot = Snapshot();
+    snapshot.myDraw = aCall;
+    snapshot.myCount = aCount;
+    snapshot.myInstanceCount = aInstances;
+    RecordDraw(snapshot);
+
+    if (!myCore->BeginGl("Draw"))
+    {
+        return false;
+    }
+    if (!myVertexShader || GetGlTopology() == GL_NONE)
+    {
+        ReportMisuse("Draw without a vertex shader or a primitive topology");
+        return false;
+    }
+    if (aIndexed && !myIndexBuffer)
+    {
+        ReportMisuse("DrawIndexed without an index buffer");
+        return false;
+    }
+    const GLuint program =
+        myCore->GetProgram(myVertexShader->GetId(), myVertexShader->GetName(),
+                           myPixelShader ? myPixelShader->GetId() : 0, myPixelShader ? myPixelShader->GetName() : 0);
+    if (!program)
+    {
+        return false;
+    }
+    if (program != myCurrentProgram)
+    {
+        glUseProgram(program);
+        myCurrentProgram = program;
+    }
+    const GLuint vertexArray = myInputLayout ? myInputLayout->GetVertexArray() : myEmptyVertexArray;
+    if (myInputLayout)
+    {
+        for (UINT slot : myInputLayout->GetSlots())
+        {
+            if (!myVertexBuffers[slot])
+            {
+                ReportMisuse("Draw: the input layout reads slot " + std::to_string(slot) + ", which has no buffer");
+                return false;
+            }
+            glVertexArrayVertexBuffer(vertexArray, slot, myVertexBuffers[slot]->GetName(), myOffsets[slot],
+                                      static_cast<GLsizei>(myStrides[slot]));
+        }
+    }
+    glVertexArrayElementBuffer(vertexArray, aIndexed ? myIndexBuffer->GetName() : 0);
+    glBindVertexArray(vertexArray);
+    // Direct3D draws into nothing when no target is bound; an empty GL framebuffer would be an error.
+    return myHasTargets;
+}
+
+void D3D11DeviceContext::Draw(UINT aVertexCount, UINT aStartVertex)
+{
+    if (PrepareDraw(Call::Draw, aVertexCount, 1, false))
+    {
+        glDrawArrays(GetGlTopology(), static_cast<GLint>(aStartVertex), static_cast<GLsizei>(aVertexCount));
+    }
+}
+
+void D3D11DeviceContext::DrawIndexed(UINT aIndexCount, UINT aStartIndex, INT aBaseVertex)
+{
+    if (PrepareDraw(Call::DrawIndexed, aIndexCount, 1, true))
+    {
+        const UINT size = myIndexFormat == DXGI_FORMAT_R16_UINT ? 2 : 4;
+        glDrawElementsBaseVertex(GetGlTopology(), static_cast<GLsizei>(aIndexCount),
+                                 size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(static_cast<uintptr_t>(myIndexOffset) +
+                                                               static_cast<uintptr_t>(aStartIndex) * size),
+                                 aBaseVertex);
+    }
+}
+
+void D3D11DeviceContext::DrawInstanced(UINT aVertexCountPerInstance, UINT aInstanceCount, UINT aStartVertex,
+                                       UINT aStartInstance)
+{
+    if (PrepareDraw(Call::DrawInstanced, aVertexCountPerInstance, aInstanceCount, false) && aInstanceCount > 0)
+    {
+        glDrawArraysInstancedBaseInstance(GetGlTopology(), static_cast<GLint>(aStartVertex),
+                                          static_cast<GLsizei>(aVertexCountPerInstance),
+                                          static_cast<GLsizei>(aInstanceCount), aStartInstance);
+    }
+}
+
+void D3D11DeviceContext::DrawIndexedInstanced(UINT aIndexCountPerInstance, UINT aInstanceCount, UINT aStartIndex,
+                                              INT aBaseVertex, UINT aStartInstance)
+{
+    if (PrepareDraw(Call::DrawIndexedInstanced, aIndexCountPerInstance, aInstanceCount, true) && aInstanceCount > 0)
+    {
+        const UINT size = myIndexFormat == DXGI_FORMAT_R16_UINT ? 2 : 4;
+        glDrawElementsInstancedBaseVertexBaseInstance(
+            GetGlTopology(), static_cast<GLsizei>(aIndexCountPerInstance),
+            size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(myIndexOffset) +
+                                          static_cast<uintptr_t>(aStartIndex) * size),
+            static_cast<GLsizei>(aInstanceCount), aBaseVertex, aStartInstance);
+    }
+}
+
+void D3D11DeviceContext::ClearState()
+{
+    CountCall(Call::ClearState);
+    myInputLayout.Reset(nullptr);
+    myTopology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    for (UINT i = 0; i < D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT; ++i)
+    {
+        myVertexBuffers[i].Reset(nullptr);
+        myStrides[i] = 0;
+        myOffsets[i] = 0;
+    }
+    myIndexBuffer.Reset(nullptr);
+    myVertexShader.Reset(nullptr);
+    myPixelShader.Reset(nullptr);
+    myRasterizerState.Reset(nullptr);
+    myBlendState.Reset(nullptr);
+    std::fill(std::begin(myBlendFactor), std::end(myBlendFactor), 1.0f);
+    myDepthStencilState.Reset(nullptr);
+    myStencilRef = 0;
+    for (auto& target : myRenderTargets)
+    {
+        target.Reset(nullptr);
+    }
+    myDepthStencilView.Reset(nullptr);
+    myViewportCount = 0;
+    const bool gl = myCore->BeginGl("ClearState");
+    for (UINT i = 0; i < D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT; ++i)
+    {
+        myVSConstantBuffers[i].Reset(nullptr);
+        myPSConstantBuffers[i].Reset(nullptr);
+        if (gl)
+        {
+            glBindBufferBase(GL_UNIFORM_BUFFER, i, 0);
+            glBindBufferBase(GL_UNIFORM_BUFFER, PIXEL_SHADER_FIRST_BINDING + i, 0);
+        }
+    }
+    for (UINT i = 0; i < RESOURCE_SLOTS; ++i)
+    {
+        myVSResources[i].Reset(nullptr);
+        myPSResources[i].Reset(nullptr);
+        myPSSamplers[i].Reset(nullptr);
+        if (gl)
+        {
+            glBindTextureUnit(i, 0);
+            glBindTextureUnit(VERTEX_SHADER_FIRST_UNIT + i, 0);
+        }
+    }
+    if (gl)
+    {
+        glSampleMaski(0, ~0u);
+        glUseProgram(0);
+        myCurrentProgram = 0;
+    }
+    ApplySamplers();
+    ApplyBlend();
+    ApplyRasterizer();
+    ApplyRenderTargets();
+    ApplyDepthStencil();
+}
+
+void D3D11DeviceContext::Flush()
+{
+    CountCall(Call::Flush);
+    if (myCore->BeginGl("Flush"))
+    {
+        glFlush();
+    }
+}
+} // namespace D3D11Impl

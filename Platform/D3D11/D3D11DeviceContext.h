@@ -1,0 +1,122 @@
+// Platform-internal: the immediate context. It records what is bound (holding references, as Direct3D does),
+// translates state changes into GL as they are made, and attaches vertex buffers and links programs at draws.
+#pragma once
+
+#include "D3D11/D3D11Buffer.h"
+#include "D3D11/D3D11DepthStencilView.h"
+#include "D3D11/D3D11InputLayout.h"
+#include "D3D11/D3D11RenderTargetView.h"
+#include "D3D11/D3D11ShaderResourceView.h"
+#include "D3D11/D3D11Shaders.h"
+#include "D3D11/D3D11StateObjects.h"
+
+namespace D3D11Impl
+{
+// Units 0-15 are pixel-shader resource slots, 16-31 vertex-shader ones.
+constexpr UINT RESOURCE_SLOTS = 16;
+constexpr UINT VERTEX_SHADER_FIRST_UNIT = 16;
+constexpr UINT PIXEL_SHADER_FIRST_BINDING = D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT;
+
+class D3D11DeviceContext final
+    : public ComObject<DeviceChild<ID3D11DeviceContext>, ID3D11DeviceContext, ID3D11DeviceChild, IUnknown>
+{
+public:
+    explicit D3D11DeviceContext(CorePtr aCore);
+
+    // Creates the context's own GL objects (draw framebuffer, empty vertex array, default sampler) and applies
+    // the Direct3D defaults. Called once the GL context exists.
+    void InitGl();
+    // Drops every binding and GL object; called when the device goes, before the GL context is deleted.
+    void Shutdown();
+
+    D3D11Test::PipelineSnapshot Snapshot() const;
+
+    void IASetInputLayout(ID3D11InputLayout* aLayout) override;
+    void IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY aTopology) override;
+    void IASetVertexBuffers(UINT aStartSlot, UINT aCount, ID3D11Buffer* const* aBuffers, const UINT* aStrides,
+                            const UINT* aOffsets) override;
+    void IASetIndexBuffer(ID3D11Buffer* aBuffer, DXGI_FORMAT aFormat, UINT aOffset) override;
+    void VSSetShader(ID3D11VertexShader* aShader, ID3D11ClassInstance* const* aInstances, UINT aInstanceCount) override;
+    void PSSetShader(ID3D11PixelShader* aShader, ID3D11ClassInstance* const* aInstances, UINT aInstanceCount) override;
+    void GSSetShader(ID3D11GeometryShader* aShader, ID3D11ClassInstance* const* aInstances,
+                     UINT aInstanceCount) override;
+    void VSSetConstantBuffers(UINT aStartSlot, UINT aCount, ID3D11Buffer* const* aBuffers) override;
+    void PSSetConstantBuffers(UINT aStartSlot, UINT aCount, ID3D11Buffer* const* aBuffers) override;
+    void VSSetShaderResources(UINT aStartSlot, UINT aCount, ID3D11ShaderResourceView* const* aViews) override;
+    void PSSetShaderResources(UINT aStartSlot, UINT aCount, ID3D11ShaderResourceView* const* aViews) override;
+    void PSSetSamplers(UINT aStartSlot, UINT aCount, ID3D11SamplerState* const* aSamplers) override;
+    void RSSetState(ID3D11RasterizerState* aState) override;
+    void RSSetViewports(UINT aCount, const D3D11_VIEWPORT* aViewports) override;
+    void RSSetScissorRects(UINT aCount, const D3D11_RECT* aRects) override;
+    void OMSetRenderTargets(UINT aCount, ID3D11RenderTargetView* const* aViews,
+                            ID3D11DepthStencilView* aDepthView) override;
+    void OMSetBlendState(ID3D11BlendState* aState, const FLOAT aBlendFactor[4], UINT aSampleMask) override;
+    void OMSetDepthStencilState(ID3D11DepthStencilState* aState, UINT aStencilRef) override;
+    HRESULT Map(ID3D11Resource* aResource, UINT aSubresource, D3D11_MAP aMapType, UINT aMapFlags,
+                D3D11_MAPPED_SUBRESOURCE* aMapped) override;
+    void Unmap(ID3D11Resource* aResource, UINT aSubresource) override;
+    void UpdateSubresource(ID3D11Resource* aResource, UINT aSubresource, const D3D11_BOX* aBox, const void* aData,
+                           UINT aRowPitch, UINT aDepthPitch) override;
+    void CopyResource(ID3D11Resource* aDestination, ID3D11Resource* aSource) override;
+    void GenerateMips(ID3D11ShaderResourceView* aView) override;
+    void ClearRenderTargetView(ID3D11RenderTargetView* aView, const FLOAT aColor[4]) override;
+    void ClearDepthStencilView(ID3D11DepthStencilView* aView, UINT aClearFlags, FLOAT aDepth, UINT8 aStencil) override;
+    void Draw(UINT aVertexCount, UINT aStartVertex) override;
+    void DrawIndexed(UINT aIndexCount, UINT aStartIndex, INT aBaseVertex) override;
+    void DrawInstanced(UINT aVertexCountPerInstance, UINT aInstanceCount, UINT aStartVertex,
+                       UINT aStartInstance) override;
+    void DrawIndexedInstanced(UINT aIndexCountPerInstance, UINT aInstanceCount, UINT aStartIndex, INT aBaseVertex,
+                              UINT aStartInstance) override;
+    void ClearState() override;
+    void Flush() override;
+
+private:
+    ~D3D11DeviceContext() override;
+
+    // Records the draw and readies GL for it; false when nothing can be drawn.
+    bool PrepareDraw(D3D11Test::Call aCall, UINT aCount, UINT aInstances, bool aIndexed);
+    GLenum GetGlTopology() const;
+    void ApplyRenderTargets();
+    void ApplyDepthStencil();
+    void ApplyBlend();
+    void ApplyRasterizer();
+    void ApplySamplers();
+    void ApplyViewports();
+    void BindUnit(UINT aUnit, D3D11ShaderResourceView* aView);
+    void SetConstantBuffers(Ref<D3D11Buffer>* aSlots, GLuint aFirstBinding, UINT aStartSlot, UINT aCount,
+                            ID3D11Buffer* const* aBuffers, const char* aCall);
+    void SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots, UINT aFirstUnit, UINT aStartSlot, UINT aCount,
+                            ID3D11ShaderResourceView* const* aViews, const char* aCall);
+
+    Ref<D3D11InputLayout> myInputLayout;
+    D3D11_PRIMITIVE_TOPOLOGY myTopology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    Ref<D3D11Buffer> myVertexBuffers[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    UINT myStrides[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    UINT myOffsets[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+    Ref<D3D11Buffer> myIndexBuffer;
+    DXGI_FORMAT myIndexFormat = DXGI_FORMAT_UNKNOWN;
+    UINT myIndexOffset = 0;
+    Ref<D3D11VertexShader> myVertexShader;
+    Ref<D3D11PixelShader> myPixelShader;
+    Ref<D3D11Buffer> myVSConstantBuffers[D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT];
+    Ref<D3D11Buffer> myPSConstantBuffers[D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT];
+    Ref<D3D11ShaderResourceView> myVSResources[RESOURCE_SLOTS];
+    Ref<D3D11ShaderResourceView> myPSResources[RESOURCE_SLOTS];
+    Ref<D3D11SamplerState> myPSSamplers[RESOURCE_SLOTS];
+    Ref<D3D11RasterizerState> myRasterizerState;
+    Ref<D3D11BlendState> myBlendState;
+    FLOAT myBlendFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    Ref<D3D11DepthStencilState> myDepthStencilState;
+    UINT myStencilRef = 0;
+    Ref<D3D11RenderTargetView> myRenderTargets[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
+    Ref<D3D11DepthStencilView> myDepthStencilView;
+    D3D11_VIEWPORT myViewports[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE] = {};
+    UINT myViewportCount = 0;
+
+    GLuint myFramebuffer = 0;
+    GLuint myEmptyVertexArray = 0;
+    GLuint myDefaultSampler = 0;
+    GLuint myCurrentProgram = 0;
+    bool myHasTargets = false;
+};
+} // namespace D3D11Impl

@@ -1,0 +1,187 @@
+// The device's GL context: a hidden SDL window with a 4.5 core context, set up for Direct3D conventions.
+#include "D3D11/D3D11DeviceCore.h"
+
+#include "D3D11/D3D11Tracking.h"
+#include "Win32/Win32Sdl.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace D3D11Impl
+{
+namespace
+{
+void GLAPIENTRY OnGlDebugMessage(GLenum aSource, GLenum aType, GLuint aId, GLenum aSeverity, GLsizei aLength,
+                                 const GLchar* aMessage, const void* aUserData)
+{
+    if (aType == GL_DEBUG_TYPE_ERROR)
+    {
+        ReportMisuse(std::string("GL error: ") + std::string(aMessage, aLength < 0 ? strlen(aMessage) : aLength));
+    }
+}
+} // namespace
+
+DeviceCore::~DeviceCore()
+{
+    Destroy();
+}
+
+bool DeviceCore::Create()
+{
+    if (!Win32Sdl::EnsureVideo())
+    {
+        return false;
+    }
+    Win32Sdl::SetGlWindowAttributes();
+    myHiddenWindow = SDL_CreateWindow("D3D11 device", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!myHiddenWindow)
+    {
+        return false;
+    }
+    myContext = SDL_GL_CreateContext(myHiddenWindow);
+    if (!myContext || SDL_GL_MakeCurrent(myHiddenWindow, myContext) != 0 || epoxy_gl_version() < 45 ||
+        epoxy_is_desktop_gl() == 0)
+    {
+        Destroy();
+        return false;
+    }
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    if ((profile & GL_CONTEXT_CORE_PROFILE_BIT) == 0)
+    {
+        Destroy();
+        return false;
+    }
+    myThread = std::this_thread::get_id();
+    myHasS3tc =
+        epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") && epoxy_has_gl_extension("GL_EXT_texture_sRGB");
+
+    // Direct3D's clip space (y up, depth 0..1) and its top-left window origin: texel row 0 is the top row.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    // Only sRGB attachments encode, as only sRGB views do in Direct3D.
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glDisable(GL_DITHER);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glEnable(GL_DEBUG_OUTPUT);
+    glDebugMessageCallback(OnGlDebugMessage, nullptr);
+    return true;
+}
+
+void DeviceCore::Destroy()
+{
+    if (myContext)
+    {
+        if (IsDeviceThread() && SDL_GL_GetCurrentContext() != myContext)
+        {
+            SDL_GL_MakeCurrent(myHiddenWindow, myContext);
+        }
+        if (IsDeviceThread())
+        {
+            glDebugMessageCallback(nullptr, nullptr);
+        }
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(myContext);
+        myContext = nullptr;
+    }
+    myPrograms.clear();
+    if (myHiddenWindow)
+    {
+        SDL_DestroyWindow(myHiddenWindow);
+        myHiddenWindow = nullptr;
+    }
+    myDevice = nullptr;
+}
+
+bool DeviceCore::CanCallGl()
+{
+    if (!myContext || !IsDeviceThread())
+    {
+        return false;
+    }
+    if (SDL_GL_GetCurrentContext() != myContext)
+    {
+        SDL_GL_MakeCurrent(myHiddenWindow, myContext);
+    }
+    return true;
+}
+
+bool DeviceCore::BeginGl(const char* aCall)
+{
+    if (myContext && !IsDeviceThread())
+    {
+        ReportMisuse(std::string(aCall) + " called off the thread that created the device");
+        return false;
+    }
+    return CanCallGl();
+}
+
+GLuint DeviceCore::GetProgram(uint64_t aVertexId, GLuint aVertexShader, uint64_t aPixelId, GLuint aPixelShader)
+{
+    const auto key = std::make_pair(aVertexId, aPixelId);
+    if (auto found = myPrograms.find(key); found != myPrograms.end())
+    {
+        return found->second;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, aVertexShader);
+    if (aPixelShader)
+    {
+        glAttachShader(program, aPixelShader);
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        ReportMisuse(std::string("vertex and pixel shader do not link: ") + log);
+        glDeleteProgram(program);
+        program = 0;
+    }
+    myPrograms.emplace(key, program);
+    return program;
+}
+
+void DeviceCore::ForgetShader(uint64_t aShaderId)
+{
+    for (auto it = myPrograms.begin(); it != myPrograms.end();)
+    {
+        if (it->first.first == aShaderId || it->first.second == aShaderId)
+        {
+            if (it->second && CanCallGl())
+            {
+                glDeleteProgram(it->second);
+            }
+            it = myPrograms.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+GLuint CompileGlShader(GLenum aStage, const std::string& aSource, const char* aWhat)
+{
+    GLuint shader = glCreateShader(aStage);
+    const GLchar* text = aSource.c_str();
+    const GLint length = static_cast<GLint>(aSource.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+    {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        ReportMisuse(std::string(aWhat) + " does not compile: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+} // namespace D3D11Impl

@@ -1,0 +1,99 @@
+// Platform-internal: what a device shares with every object it created: the GL context, the creating thread,
+// the state-object caches and the linked GL programs. Objects hold it by shared_ptr, so they can tell whether
+// the GL context still exists before they call GL (objects may outlive the device).
+#pragma once
+
+#include "D3D11/D3D11Interfaces.h"
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct SDL_Window;
+
+namespace D3D11Impl
+{
+class D3D11Device;
+
+// An active input of a vertex shader, as linked.
+struct VertexInput
+{
+    std::string myName;
+    GLint myLocation = -1;
+    bool myIsInteger = false;
+};
+
+class DeviceCore
+{
+public:
+    ~DeviceCore();
+
+    // Creates the hidden window and the GL 4.5 core context and sets the Direct3D conventions up.
+    bool Create();
+    // Deletes the context (and with it every GL object); later GL calls of the device's objects are skipped.
+    void Destroy();
+
+    // True when GL may be called: the context exists and this is the device's thread. Makes the context
+    // current when another one is. Reports calls from other threads.
+    bool BeginGl(const char* aCall);
+    // As BeginGl without the report, for releases.
+    bool CanCallGl();
+    bool IsAlive() const { return myContext != nullptr; }
+    bool IsDeviceThread() const { return std::this_thread::get_id() == myThread; }
+
+    SDL_Window* GetHiddenWindow() const { return myHiddenWindow; }
+    void* GetGlContext() const { return myContext; }
+    bool HasS3tc() const { return myHasS3tc; }
+
+    // Unique ids for objects (never reused, unlike addresses).
+    uint64_t NextId() { return ++myLastId; }
+
+    // The program that links a vertex and a pixel shader (0 for none: link errors are reported once).
+    GLuint GetProgram(uint64_t aVertexId, GLuint aVertexShader, uint64_t aPixelId, GLuint aPixelShader);
+    void ForgetShader(uint64_t aShaderId);
+
+    // Inputs of vertex shaders by bytecode, filled when they are created, for CreateInputLayout.
+    std::map<std::string, std::vector<VertexInput>, std::less<>> myVertexInputs;
+
+    // State objects by description bytes (see D3D11StateCache.h).
+    std::unordered_map<std::string, IUnknown*> myStateCache[4];
+
+    D3D11Device* myDevice = nullptr;
+
+private:
+    SDL_Window* myHiddenWindow = nullptr;
+    void* myContext = nullptr;
+    std::thread::id myThread;
+    bool myHasS3tc = false;
+    uint64_t myLastId = 0;
+    std::map<std::pair<uint64_t, uint64_t>, GLuint> myPrograms;
+};
+
+using CorePtr = std::shared_ptr<DeviceCore>;
+
+// The device of a core, AddRef'd, or null once it is gone.
+void GetDeviceOf(const CorePtr& aCore, ID3D11Device** aDevice);
+
+// The DeviceChild part every device-created object shares: its core and GetDevice.
+template <class Base> class DeviceChild : public Base
+{
+public:
+    void GetDevice(ID3D11Device** aDevice) override { GetDeviceOf(myCore, aDevice); }
+
+    const CorePtr& GetCore() const { return myCore; }
+
+protected:
+    explicit DeviceChild(CorePtr aCore) : myCore(std::move(aCore)) {}
+
+    CorePtr myCore;
+};
+
+// Compiles one GLSL stage; 0 and a report (with the compiler log) on failure.
+GLuint CompileGlShader(GLenum aStage, const std::string& aSource, const char* aWhat);
+} // namespace D3D11Impl

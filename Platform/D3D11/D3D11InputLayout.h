@@ -1,0 +1,30 @@
+// Platform-internal: ID3D11InputLayout as a GL vertex array object: element k is attribute k, input slot s is
+// vertex-buffer binding s; the context attaches the bound buffers at each draw.
+#pragma once
+
+#include "D3D11/ComObject.h"
+#include "D3D11/D3D11DeviceCore.h"
+
+#include <vector>
+
+namespace D3D11Impl
+{
+class D3D11InputLayout final
+    : public ComObject<DeviceChild<ID3D11InputLayout>, ID3D11InputLayout, ID3D11DeviceChild, IUnknown>
+{
+public:
+    static HRESULT Create(const CorePtr& aCore, const D3D11_INPUT_ELEMENT_DESC* aElements, UINT aCount,
+                          const void* aBytecode, SIZE_T aLength, ID3D11InputLayout** aLayout);
+
+    GLuint GetVertexArray() const { return myVertexArray; }
+    // The input slots the elements read.
+    const std::vector<UINT>& GetSlots() const { return mySlots; }
+
+private:
+    explicit D3D11InputLayout(CorePtr aCore) : ComObject(std::move(aCore)) {}
+    ~D3D11InputLayout() override;
+
+    GLuint myVertexArray = 0;
+    std::vector<UINT> mySlots;
+};
+} // namespace D3D11Impl

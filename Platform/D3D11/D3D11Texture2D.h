@@ -1,0 +1,51 @@
+// Platform-internal: ID3D11Texture2D over a GL texture with immutable storage (GL_TEXTURE_2D, a cube map for
+// D3D11_RESOURCE_MISC_TEXTURECUBE, else GL_TEXTURE_2D_ARRAY for arrays), so views can reinterpret formats.
+#pragma once
+
+#include "D3D11/ComObject.h"
+#include "D3D11/D3D11DeviceCore.h"
+#include "D3D11/D3D11Formats.h"
+
+#include <vector>
+
+namespace D3D11Impl
+{
+class D3D11Texture2D final
+    : public ComObject<DeviceChild<ID3D11Texture2D>, ID3D11Texture2D, ID3D11Resource, ID3D11DeviceChild, IUnknown>
+{
+public:
+    static HRESULT Create(const CorePtr& aCore, const D3D11_TEXTURE2D_DESC* aDesc,
+                          const D3D11_SUBRESOURCE_DATA* aInitialData, ID3D11Texture2D** aTexture);
+
+    void GetType(D3D11_RESOURCE_DIMENSION* aDimension) override { *aDimension = D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
+    void GetDesc(D3D11_TEXTURE2D_DESC* aDesc) override { *aDesc = myDesc; }
+
+    const D3D11_TEXTURE2D_DESC& GetDescRef() const { return myDesc; }
+    const TextureFormat& GetFormat() const { return myFormat; }
+    GLuint GetName() const { return myName; }
+    GLenum GetTarget() const { return myTarget; }
+    bool IsCube() const { return myTarget == GL_TEXTURE_CUBE_MAP; }
+    UINT GetMipWidth(UINT aMip) const;
+    UINT GetMipHeight(UINT aMip) const;
+
+    // Writes a region of one subresource from rows aRowPitch bytes apart (block rows for compressed formats).
+    void Upload(UINT aMip, UINT aSlice, UINT aX, UINT aY, UINT aWidth, UINT aHeight, const void* aData, UINT aRowPitch);
+
+    // Map of dynamic textures: a CPU copy of level 0.
+    std::vector<uint8_t> myMapShadow;
+    bool myIsMapped = false;
+
+    // A GL texture view of part of this texture in another compatible format (the caller deletes it).
+    GLuint CreateGlView(GLenum aTarget, GLenum aInternalFormat, UINT aFirstMip, UINT aMipCount, UINT aFirstSlice,
+                        UINT aSliceCount) const;
+
+private:
+    D3D11Texture2D(CorePtr aCore, const D3D11_TEXTURE2D_DESC& aDesc, const TextureFormat& aFormat);
+    ~D3D11Texture2D() override;
+
+    D3D11_TEXTURE2D_DESC myDesc;
+    TextureFormat myFormat;
+    GLenum myTarget = GL_TEXTURE_2D;
+    GLuint myName = 0;
+};
+} // namespace D3D11Impl

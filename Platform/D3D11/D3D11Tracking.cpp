@@ -1,0 +1,159 @@
+// The test seams' state: counts, injections, the draw log, validation messages and the live-object census.
+#include "D3D11/D3D11Tracking.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+struct Injection
+{
+    D3D11Test::Call myCall;
+    int myRemaining;
+    HRESULT myResult;
+};
+
+// The draw log keeps the first draws since the last clear, so a long run does not grow without bound.
+constexpr size_t MAX_LOGGED_DRAWS = 65536;
+
+std::array<uint64_t, static_cast<size_t>(D3D11Test::Call::Count)> gCallCounts = {};
+std::vector<Injection> gInjections;
+std::vector<D3D11Test::PipelineSnapshot> gDraws;
+std::vector<std::string> gValidationMessages;
+std::optional<std::vector<D3D11Test::ScriptedAdapter>> gAdapters;
+std::atomic<size_t> gLiveObjects = 0;
+
+HRESULT TakeInjection(D3D11Test::Call aCall)
+{
+    for (size_t i = 0; i < gInjections.size(); ++i)
+    {
+        if (gInjections[i].myCall == aCall && --gInjections[i].myRemaining <= 0)
+        {
+            const HRESULT result = gInjections[i].myResult;
+            gInjections.erase(gInjections.begin() + static_cast<std::ptrdiff_t>(i));
+            return result;
+        }
+    }
+    return S_OK;
+}
+} // namespace
+
+namespace D3D11Impl
+{
+void CountCall(D3D11Test::Call aCall)
+{
+    ++gCallCounts[static_cast<size_t>(aCall)];
+}
+
+HRESULT EnterCall(D3D11Test::Call aCall)
+{
+    CountCall(aCall);
+    return TakeInjection(aCall);
+}
+
+HRESULT EnterDeviceCreation(D3D11Test::Call aCall)
+{
+    const HRESULT own = EnterCall(aCall);
+    const HRESULT any = TakeInjection(D3D11Test::Call::AnyDeviceCreation);
+    return FAILED(own) ? own : any;
+}
+
+void ReportMisuse(std::string_view aText)
+{
+    std::printf("D3D11 validation: %.*s\n", static_cast<int>(aText.size()), aText.data());
+    std::fflush(stdout);
+    gValidationMessages.emplace_back(aText);
+}
+
+void RecordDraw(const D3D11Test::PipelineSnapshot& aSnapshot)
+{
+    if (gDraws.size() < MAX_LOGGED_DRAWS)
+    {
+        gDraws.push_back(aSnapshot);
+    }
+}
+
+void ObjectCreated()
+{
+    ++gLiveObjects;
+}
+
+void ObjectDestroyed()
+{
+    --gLiveObjects;
+}
+
+const std::vector<D3D11Test::ScriptedAdapter>* GetScriptedAdapters()
+{
+    return gAdapters ? &*gAdapters : nullptr;
+}
+} // namespace D3D11Impl
+
+namespace D3D11Test
+{
+void FailCall(Call aCall, int aNth, HRESULT aResult)
+{
+    gInjections.push_back({aCall, aNth < 1 ? 1 : aNth, aResult});
+}
+
+void ResetFailures()
+{
+    gInjections.clear();
+}
+
+uint64_t GetCallCount(Call aCall)
+{
+    return gCallCounts[static_cast<size_t>(aCall)];
+}
+
+void ResetCallCounts()
+{
+    gCallCounts.fill(0);
+}
+
+const std::vector<PipelineSnapshot>& GetDraws()
+{
+    return gDraws;
+}
+
+void ClearDraws()
+{
+    gDraws.clear();
+}
+
+void SetAdapters(const std::vector<ScriptedAdapter>& aAdapters)
+{
+    gAdapters = aAdapters;
+}
+
+void ResetAdapters()
+{
+    gAdapters.reset();
+}
+
+const std::vector<std::string>& GetValidationMessages()
+{
+    return gValidationMessages;
+}
+
+void ClearValidationMessages()
+{
+    gValidationMessages.clear();
+}
+
+size_t GetLiveObjectCount()
+{
+    return gLiveObjects;
+}
+
+void ResetAll()
+{
+    ResetFailures();
+    ResetCallCounts();
+    ClearDraws();
+    ResetAdapters();
+    ClearValidationMessages();
+}
+} // namespace D3D11Test

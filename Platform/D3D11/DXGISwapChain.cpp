@@ -1,0 +1,213 @@
+// Swap chains: buffer 0, presentation to an SDL window, and resizing.
+#include "D3D11/DXGISwapChain.h"
+
+#include "D3D11/WindowBridge.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+using D3D11Test::Call;
+
+namespace D3D11Impl
+{
+HRESULT DXGISwapChain::Create(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& aDesc, IDXGISwapChain** aSwapChain)
+{
+    *aSwapChain = nullptr;
+    if (!GetSdlWindow(aDesc.OutputWindow))
+    {
+        ReportMisuse("CreateSwapChain: OutputWindow is not a live window");
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    const TextureFormat format = GetTextureFormat(aDesc.BufferDesc.Format);
+    if (format.myInternalFormat == 0 || format.myIsDepth || format.myBytesPerBlock || aDesc.SampleDesc.Count != 1 ||
+        aDesc.BufferCount == 0)
+    {
+        ReportMisuse("CreateSwapChain: unsupported format, sample count or buffer count");
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    auto* swapChain = new DXGISwapChain(aDevice, aDesc);
+    const HRESULT result = swapChain->CreateBackBuffer();
+    if (FAILED(result))
+    {
+        swapChain->Release();
+        return result;
+    }
+    *aSwapChain = swapChain;
+    return S_OK;
+}
+
+DXGISwapChain::DXGISwapChain(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& aDesc) : myDevice(aDevice), myDesc(aDesc)
+{
+}
+
+DXGISwapChain::~DXGISwapChain()
+{
+    if (myReadFramebuffer && myDevice->GetCore()->CanCallGl())
+    {
+        glDeleteFramebuffers(1, &myReadFramebuffer);
+    }
+    myBackBuffer.Reset(nullptr);
+}
+
+HRESULT DXGISwapChain::CreateBackBuffer()
+{
+    const CorePtr& core = myDevice->GetCore();
+    if (!core->BeginGl("IDXGISwapChain"))
+    {
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    int width = static_cast<int>(myDesc.BufferDesc.Width);
+    int height = static_cast<int>(myDesc.BufferDesc.Height);
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GetClientSize(myDesc.OutputWindow, clientWidth, clientHeight);
+    if (width == 0)
+    {
+        width = clientWidth;
+    }
+    if (height == 0)
+    {
+        height = clientHeight;
+    }
+    // A minimised window has no client area; DXGI then makes the smallest buffer it can.
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = static_cast<UINT>(std::max(1, width));
+    desc.Height = static_cast<UINT>(std::max(1, height));
+    desc.MipLevels = 1;
+    desc.ArraySize = 1;
+    desc.Format = myDesc.BufferDesc.Format;
+    desc.SampleDesc = {1, 0};
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    ID3D11Texture2D* texture = nullptr;
+    if (FAILED(D3D11Texture2D::Create(core, &desc, nullptr, &texture)))
+    {
+        return E_OUTOFMEMORY;
+    }
+    myBackBuffer = Ref<D3D11Texture2D>::Adopt(static_cast<D3D11Texture2D*>(texture));
+    myDesc.BufferDesc.Width = desc.Width;
+    myDesc.BufferDesc.Height = desc.Height;
+    if (!myReadFramebuffer)
+    {
+        glCreateFramebuffers(1, &myReadFramebuffer);
+    }
+    glNamedFramebufferTexture(myReadFramebuffer, GL_COLOR_ATTACHMENT0, myBackBuffer->GetName(), 0);
+    glNamedFramebufferReadBuffer(myReadFramebuffer, GL_COLOR_ATTACHMENT0);
+    return S_OK;
+}
+
+HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
+{
+    const HRESULT injected = EnterCall(Call::Present);
+    if (FAILED(injected))
+    {
+        return injected;
+    }
+    const CorePtr& core = myDevice->GetCore();
+    SDL_Window* window = GetSdlWindow(myDesc.OutputWindow);
+    if (!window || !core->BeginGl("Present"))
+    {
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    if (aFlags & DXGI_PRESENT_TEST)
+    {
+        return S_OK;
+    }
+    if (SDL_GL_MakeCurrent(window, core->GetGlContext()) != 0)
+    {
+        ReportMisuse(std::string("Present: the window takes no GL context: ") + SDL_GetError());
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    const int interval = static_cast<int>(std::min(aSyncInterval, 4u));
+    if (interval != mySwapInterval)
+    {
+        SDL_GL_SetSwapInterval(interval); // without vsync support the present simply does not wait
+        mySwapInterval = interval;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+    const GLint width = static_cast<GLint>(myDesc.BufferDesc.Width);
+    const GLint height = static_cast<GLint>(myDesc.BufferDesc.Height);
+    // The buffer already holds the bytes to show: no sRGB encoding on the way, and no scissor.
+    const GLboolean scissor = glIsEnabledi(GL_SCISSOR_TEST, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glBlitNamedFramebuffer(myReadFramebuffer, 0, 0, 0, width, height, 0, windowHeight, windowWidth, 0,
+                           GL_COLOR_BUFFER_BIT,
+                           width == windowWidth && height == windowHeight ? GL_NEAREST : GL_LINEAR);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    if (scissor)
+    {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    SDL_GL_SwapWindow(window);
+    SDL_GL_MakeCurrent(core->GetHiddenWindow(), core->GetGlContext());
+    return S_OK;
+}
+
+HRESULT DXGISwapChain::GetBuffer(UINT aBuffer, REFIID aId, void** aSurface)
+{
+    if (aSurface)
+    {
+        *aSurface = nullptr;
+    }
+    const HRESULT injected = EnterCall(Call::GetBuffer);
+    if (FAILED(injected))
+    {
+        return injected;
+    }
+    if (aBuffer != 0 || !aSurface || !myBackBuffer)
+    {
+        ReportMisuse("GetBuffer: only buffer 0 can be asked for");
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    return myBackBuffer->QueryInterface(aId, aSurface);
+}
+
+HRESULT DXGISwapChain::ResizeBuffers(UINT aBufferCount, UINT aWidth, UINT aHeight, DXGI_FORMAT aFormat, UINT aFlags)
+{
+    const HRESULT injected = EnterCall(Call::ResizeBuffers);
+    if (FAILED(injected))
+    {
+        return injected;
+    }
+    // As in DXGI, the buffers can only be replaced once nobody else holds them (views hold their texture).
+    if (myBackBuffer && myBackBuffer->GetRefCount() > 1)
+    {
+        ReportMisuse("ResizeBuffers: buffer 0 is still referenced (" + std::to_string(myBackBuffer->GetRefCount() - 1) +
+                     " references besides the swap chain)");
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    if (aFormat != DXGI_FORMAT_UNKNOWN)
+    {
+        myDesc.BufferDesc.Format = aFormat;
+    }
+    if (aBufferCount != 0)
+    {
+        myDesc.BufferCount = aBufferCount;
+    }
+    myDesc.BufferDesc.Width = aWidth;
+    myDesc.BufferDesc.Height = aHeight;
+    myDesc.Flags = aFlags;
+    myBackBuffer.Reset(nullptr);
+    return CreateBackBuffer();
+}
+
+HRESULT DXGISwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* aDesc)
+{
+    if (!aDesc)
+    {
+        return E_INVALIDARG;
+    }
+    *aDesc = myDesc;
+    return S_OK;
+}
+
+HRESULT DXGISwapChain::SetFullscreenState(BOOL aFullscreen, IUnknown*)
+{
+    myDesc.Windowed = aFullscreen ? FALSE : TRUE;
+    return S_OK;
+}
+} // namespace D3D11Impl

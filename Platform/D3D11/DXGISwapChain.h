@@ -1,0 +1,37 @@
+// Platform-internal: IDXGISwapChain. Buffer 0 is a texture of its own; Present blits it to the window's default
+// framebuffer (flipped, as GL's window origin is the bottom left) and swaps.
+#pragma once
+
+#include "D3D11/D3D11Device.h"
+#include "D3D11/DXGIInterfaces.h"
+
+namespace D3D11Impl
+{
+class DXGISwapChain final
+    : public ComObject<IDXGISwapChain, IDXGISwapChain, IDXGIDeviceSubObject, IDXGIObject, IUnknown>
+{
+public:
+    static HRESULT Create(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& aDesc, IDXGISwapChain** aSwapChain);
+
+    HRESULT Present(UINT aSyncInterval, UINT aFlags) override;
+    HRESULT GetBuffer(UINT aBuffer, REFIID aId, void** aSurface) override;
+    HRESULT ResizeBuffers(UINT aBufferCount, UINT aWidth, UINT aHeight, DXGI_FORMAT aFormat, UINT aFlags) override;
+    HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* aDesc) override;
+    HRESULT SetFullscreenState(BOOL aFullscreen, IUnknown* aTarget) override;
+
+    D3D11Texture2D* GetBackBuffer() const { return myBackBuffer.Get(); }
+
+private:
+    DXGISwapChain(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& aDesc);
+    ~DXGISwapChain() override;
+
+    // Makes buffer 0 at the description's size (0 takes the window's client size).
+    HRESULT CreateBackBuffer();
+
+    Ref<D3D11Device> myDevice;
+    DXGI_SWAP_CHAIN_DESC myDesc;
+    Ref<D3D11Texture2D> myBackBuffer;
+    GLuint myReadFramebuffer = 0;
+    int mySwapInterval = -1;
+};
+} // namespace D3D11Impl
