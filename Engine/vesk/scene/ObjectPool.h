@@ -118,7 +118,8 @@ public:
         AddBucketUnlocked();
     }
 
-    Slot GetDefault() const { return {myBuckets.front(), myBuckets.front()->myValues}; }
+    // The immortal default slot; fixed at creation, so it is read without the lock.
+    Slot GetDefault() const { return myDefault; }
 
     int32_t GetReferenceCount(const Bucket* aBucket, const T* aValue)
     {
@@ -152,6 +153,7 @@ private:
         AddBucketUnlocked();
         myBuckets.front()->myCounts[0] = IMMORTAL_COUNT;
         myHandedOutCount = 1;
+        myDefault = {myBuckets.front(), myBuckets.front()->myValues};
     }
 
     void AddBucketUnlocked() { myBuckets.push_back(new Bucket()); }
@@ -227,6 +229,7 @@ private:
     std::vector<Bucket*> myBuckets;
     std::vector<std::pair<Bucket*, int32_t>> myFreeList;
     int32_t myHandedOutCount = 0;
+    Slot myDefault{nullptr, nullptr};
 };
 } // namespace impl
 

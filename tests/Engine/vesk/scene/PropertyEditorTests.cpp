@@ -405,3 +405,58 @@ TEST(PropertyEditors, ModelThatFailsToLoadShowsNoTextures)
     EXPECT_EQ(queries, 1);
     gModelMeshNamesQuery = previous;
 }
+
+TEST(PropertyEditors, ModelTexturesTreeAddressesEachMeshSlot)
+{
+    ImGuiHarness harness;
+    const ModelMeshNamesQuery previous = gModelMeshNamesQuery;
+    gModelMeshNamesQuery = [](StringId, std::vector<std::string>& aMeshNames) {
+        aMeshNames = {"Body", "Wheels"};
+        return true;
+    };
+    CopyOnWriteWrapper<SceneModel> model = FreshHandle<SceneModel>();
+    {
+        SceneModel& value = model.Write();
+        value.modelPath = Id("Models/Cart.fbx");
+        for (auto& mesh : value.textures)
+        {
+            for (StringId& texture : mesh)
+            {
+                texture = Id("Textures/T_Cart_C.dds");
+            }
+        }
+    }
+    // Open the "Textures" node and the second mesh's node, as a click on them would.
+    auto open = [] {
+        ImGui::PushID("Model");
+        ImGui::GetStateStorage()->SetInt(ImGui::GetID("Textures"), 1);
+        ImGui::PushID("Textures"); // an open tree node scopes the IDs below it
+        ImGui::PushID(1);
+        ImGui::GetStateStorage()->SetInt(ImGui::GetID("Wheels"), 1);
+        ImGui::PopID();
+        ImGui::PopID();
+        ImGui::PopID();
+    };
+    ImVec2 lastClear;
+    bool changed = false;
+    auto frame = [&] {
+        harness.Frame([&] {
+            open();
+            changed = EditPropertyWithImGui(model, "Model", nullptr) || changed;
+            lastClear = ImGuiHarness::LastItemCenter();
+        });
+    };
+    frame();
+    // The editor's last item is the "Clear" button of mesh 1's last slot.
+    harness.myMouse = lastClear;
+    harness.myMouseDown = true;
+    frame();
+    harness.myMouseDown = false;
+    frame();
+    gModelMeshNamesQuery = previous;
+
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(model.Get().textures[1][3].IsEmpty());
+    EXPECT_EQ(model.Get().textures[1][2], Id("Textures/T_Cart_C.dds"));
+    EXPECT_EQ(model.Get().textures[0][3], Id("Textures/T_Cart_C.dds"));
+}
