@@ -27,6 +27,13 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libasound.so\n";
 }
 
+// Test binaries never unload shared libraries: the GL driver is unloaded by an exit handler that runs before the
+// leak check, and its allocations would then be reported with frames no suppression above can name.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     // Tests never need a display or a sound card; a caller may still choose other drivers.

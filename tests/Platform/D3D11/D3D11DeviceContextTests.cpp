@@ -1,0 +1,391 @@
+// Pixels drawn through the stand-in and read back: clears, blending, orientation, depth, sampling, instancing.
+#include "D3D11Fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace D3D11Testing;
+
+namespace
+{
+constexpr D3D11_BLEND_DESC BlendDesc(BOOL aEnable, D3D11_BLEND aSource, D3D11_BLEND aDestination)
+{
+    D3D11_BLEND_DESC desc = {};
+    desc.RenderTarget[0] = {aEnable,         aSource,         aDestination,       D3D11_BLEND_OP_ADD,
+                            D3D11_BLEND_ONE, D3D11_BLEND_ONE, D3D11_BLEND_OP_MAX, D3D11_COLOR_WRITE_ENABLE_ALL};
+    return desc;
+}
+
+void ExpectNear(const std::array<int, 4>& aPixel, const std::array<int, 4>& aExpected, int aTolerance = 1)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(aPixel[i], aExpected[i], aTolerance) << "channel " << i;
+    }
+}
+} // namespace
+
+using ID3D11DeviceContextTest = D3D11Fixture;
+
+TEST_F(ID3D11DeviceContextTest, ClearEncodesThroughSrgbViewsOnly)
+{
+    const float linearHalf[4] = {0.214f, 0.214f, 0.214f, 1.0f};
+    myContext->ClearRenderTargetView(mySrgbTarget, linearHalf);
+    ExpectNear(Pixel(10, 10), {128, 128, 128, 255});
+
+    const float half[4] = {0.5f, 0.25f, 1.0f, 0.0f};
+    myContext->ClearRenderTargetView(myLinearTarget, half);
+    ExpectNear(Pixel(63, 63), {128, 64, 255, 0});
+}
+
+TEST_F(ID3D11DeviceContextTest, ClearIgnoresWriteMaskAndScissor)
+{
+    D3D11_BLEND_DESC desc = BlendDesc(FALSE, D3D11_BLEND_ONE, D3D11_BLEND_ZERO);
+    desc.RenderTarget[0].RenderTargetWriteMask = 0;
+    ID3D11BlendState* noWrites = nullptr;
+    ASSERT_EQ(myDevice->CreateBlendState(&desc, &noWrites), S_OK);
+    Keep(noWrites);
+    myContext->OMSetBlendState(noWrites, nullptr, ~0u);
+    const float red[4] = {1, 0, 0, 1};
+    myContext->ClearRenderTargetView(myLinearTarget, red);
+    ExpectNear(Pixel(0, 0), {255, 0, 0, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, BlendModesOverBlack)
+{
+    struct Case
+    {
+        const char* myName;
+        D3D11_BLEND_DESC myDesc;
+        int myExpected;
+    };
+    // White at alpha 0.5 drawn into an sRGB target over black; blending happens on linear values.
+    const Case cases[] = {
+        {"disabled", BlendDesc(FALSE, D3D11_BLEND_ZERO, D3D11_BLEND_ZERO), 255},
+        {"alpha blend", BlendDesc(TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA), 188},
+        {"additive", BlendDesc(TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE), 188},
+    };
+    ID3D11PixelShader* color = MakePixelShader("ColorPS");
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.myName);
+        ID3D11BlendState* state = nullptr;
+        ASSERT_EQ(myDevice->CreateBlendState(&test.myDesc, &state), S_OK);
+        Keep(state);
+        const float black[4] = {0, 0, 0, 1};
+        myContext->ClearRenderTargetView(mySrgbTarget, black);
+        BindBackBuffer(true);
+        myContext->OMSetBlendState(state, nullptr, ~0u);
+        DrawFullscreen(color, {1, 1, 1, 0.5f});
+        EXPECT_NEAR(Pixel(32, 32)[0], test.myExpected, 2);
+    }
+}
+
+TEST_F(ID3D11DeviceContextTest, TopRowOfTextureAndScreenIsRowZero)
+{
+    // Row 0 red, row 1 blue: sampled with uv (0, 0) at the top left, the top half of the screen is red.
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    ID3D11ShaderResourceView* view = MakeView(MakeTexture(1, 2, DXGI_FORMAT_R8G8B8A8_UNORM, pixels));
+    BindBackBuffer(false);
+    myContext->PSSetShaderResources(0, 1, &view);
+    DrawFullscreen(MakePixelShader("TexturePS"), {1, 1, 0, 0});
+    ExpectNear(Pixel(5, 5), {255, 0, 0, 255});
+    ExpectNear(Pixel(5, 60), {0, 0, 255, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, DepthTestAndReadOnlyDepth)
+{
+    ID3D11Texture2D* depthTexture = nullptr;
+    D3D11_TEXTURE2D_DESC desc = {SIZE,
+                                 SIZE,
+                                 1,
+                                 1,
+                                 DXGI_FORMAT_R32_TYPELESS,
+                                 {1, 0},
+                                 D3D11_USAGE_DEFAULT,
+                                 D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE,
+                                 0,
+                                 0};
+    ASSERT_EQ(myDevice->CreateTexture2D(&desc, nullptr, &depthTexture), S_OK);
+    Keep(depthTexture);
+    D3D11_DEPTH_STENCIL_VIEW_DESC viewDesc = {};
+    viewDesc.Format = DXGI_FORMAT_D32_FLOAT;
+    viewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+    ID3D11DepthStencilView* depth = nullptr;
+    ASSERT_EQ(myDevice->CreateDepthStencilView(depthTexture, &viewDesc, &depth), S_OK);
+    Keep(depth);
+
+    D3D11_DEPTH_STENCIL_DESC readOnlyDesc = {};
+    readOnlyDesc.DepthEnable = TRUE;
+    readOnlyDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+    readOnlyDesc.DepthFunc = D3D11_COMPARISON_LESS;
+    ID3D11DepthStencilState* readOnly = nullptr;
+    ASSERT_EQ(myDevice->CreateDepthStencilState(&readOnlyDesc, &readOnly), S_OK);
+    Keep(readOnly);
+
+    ID3D11PixelShader* color = MakePixelShader("ColorPS");
+    const float black[4] = {0, 0, 0, 1};
+    myContext->ClearRenderTargetView(myLinearTarget, black);
+    // A read-only frame leaves the depth buffer alone, and the next clear still resets it.
+    myContext->OMSetDepthStencilState(readOnly, 0);
+    myContext->ClearDepthStencilView(depth, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+    BindBackBuffer(false, depth);
+    DrawFullscreen(color, {1, 0, 0, 1}, 0.3f);
+    EXPECT_FLOAT_EQ(D3D11Test::ReadDepth(depthTexture)[0], 1.0f);
+    ExpectNear(Pixel(1, 1), {255, 0, 0, 255});
+
+    // The device default writes depth with LESS: a nearer draw shows, a farther one does not.
+    myContext->OMSetDepthStencilState(nullptr, 0);
+    myContext->ClearDepthStencilView(depth, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    DrawFullscreen(color, {0, 1, 0, 1}, 0.5f);
+    DrawFullscreen(color, {0, 0, 1, 1}, 0.7f);
+    ExpectNear(Pixel(1, 1), {0, 255, 0, 255});
+    EXPECT_NEAR(D3D11Test::ReadDepth(depthTexture)[0], 0.5f, 1e-6);
+}
+
+TEST_F(ID3D11DeviceContextTest, SamplerFilterAndAddressModes)
+{
+    // Two texels, black then white, stretched over the screen's width.
+    const uint8_t pixels[] = {0, 0, 0, 255, 255, 255, 255, 255};
+    ID3D11ShaderResourceView* view = MakeView(MakeTexture(2, 1, DXGI_FORMAT_R8G8B8A8_UNORM, pixels));
+    ID3D11PixelShader* sample = MakePixelShader("TexturePS");
+    struct Case
+    {
+        const char* myName;
+        D3D11_FILTER myFilter;
+        D3D11_TEXTURE_ADDRESS_MODE myAddress;
+        float myScale;
+        int myX;
+        int myExpected;
+    };
+    const Case cases[] = {
+        {"point is hard at the middle", D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP, 1, 31, 0},
+        {"bilinear blends at the middle", D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP, 1, 32,
+         128},
+        {"trilinear blends too", D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_CLAMP, 1, 32, 128},
+        // uv 1.25: clamp stays on the last texel, wrap comes back to the first, mirror to the last.
+        {"clamp", D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP, 2, 40, 255},
+        {"wrap", D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_WRAP, 2, 40, 0},
+        {"mirror", D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_MIRROR, 2, 40, 255},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.myName);
+        D3D11_SAMPLER_DESC desc = {test.myFilter,
+                                   test.myAddress,
+                                   test.myAddress,
+                                   test.myAddress,
+                                   0,
+                                   16,
+                                   D3D11_COMPARISON_ALWAYS,
+                                   {0, 0, 0, 0},
+                                   0,
+                                   D3D11_FLOAT32_MAX};
+        ID3D11SamplerState* sampler = nullptr;
+        ASSERT_EQ(myDevice->CreateSamplerState(&desc, &sampler), S_OK);
+        Keep(sampler);
+        BindBackBuffer(false);
+        myContext->PSSetSamplers(0, 1, &sampler);
+        myContext->PSSetShaderResources(0, 1, &view);
+        DrawFullscreen(sample, {test.myScale, 1, 0, 0});
+        EXPECT_NEAR(Pixel(test.myX, 10)[0], test.myExpected, 6);
+    }
+}
+
+TEST_F(ID3D11DeviceContextTest, InstancedQuadsWithIntegerAttributesAndRowMajorTransform)
+{
+    const std::string code = ReadShader("InstancedQuadVS");
+    const D3D11_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_UINT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+        {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+    };
+    ID3D11InputLayout* layout = nullptr;
+    ASSERT_EQ(myDevice->CreateInputLayout(elements, 3, code.data(), code.size(), &layout), S_OK);
+    Keep(layout);
+    // A quad (two clockwise triangles) covering x -1..0, y 0..1 of clip space: the top-left quarter.
+    const float corners[] = {-1, 1, 0, 1, -1, 0, -1, 0, 0, 1, 0, 0};
+    const D3D11_BUFFER_DESC cornerDesc = {sizeof(corners), D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+    const D3D11_SUBRESOURCE_DATA cornerData = {corners, 0, 0};
+    ID3D11Buffer* cornerBuffer = nullptr;
+    ASSERT_EQ(myDevice->CreateBuffer(&cornerDesc, &cornerData, &cornerBuffer), S_OK);
+    Keep(cornerBuffer);
+    struct Instance
+    {
+        uint32_t myColor[4];
+        float myOffset[2];
+    };
+    // The second instance moves right by one: the top-right quarter.
+    const Instance instances[] = {{{255, 0, 0, 255}, {0, 0}}, {{0, 255, 0, 255}, {1, 0}}};
+    const D3D11_BUFFER_DESC instanceDesc = {
+        sizeof(instances), D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};
+    ID3D11Buffer* instanceBuffer = nullptr;
+    ASSERT_EQ(myDevice->CreateBuffer(&instanceDesc, nullptr, &instanceBuffer), S_OK);
+    Keep(instanceBuffer);
+    D3D11_MAPPED_SUBRESOURCE mapped = {};
+    ASSERT_EQ(myContext->Map(instanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+    std::memcpy(mapped.pData, instances, sizeof(instances));
+    myContext->Unmap(instanceBuffer, 0);
+    // Row-major with the translation in row 4: p x M moves everything down by half the screen.
+    const float transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0, 1};
+    ID3D11Buffer* camera = MakeConstantBuffer(64, transform);
+
+    const float black[4] = {0, 0, 0, 1};
+    myContext->ClearRenderTargetView(myLinearTarget, black);
+    BindBackBuffer(false);
+    ID3D11Buffer* buffers[] = {cornerBuffer, instanceBuffer};
+    const UINT strides[] = {8, sizeof(Instance)};
+    const UINT offsets[] = {0, 0};
+    myContext->IASetVertexBuffers(0, 2, buffers, strides, offsets);
+    myContext->IASetInputLayout(layout);
+    myContext->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    myContext->VSSetShader(MakeVertexShader("InstancedQuadVS"), nullptr, 0);
+    myContext->VSSetConstantBuffers(1, 1, &camera);
+    myContext->PSSetShader(MakePixelShader("VertexColorPS"), nullptr, 0);
+    D3D11Test::ClearDraws();
+    myContext->DrawInstanced(6, 2, 0, 0);
+
+    ExpectNear(Pixel(16, 4), {0, 0, 0, 255});    // above the moved quads
+    ExpectNear(Pixel(16, 24), {255, 0, 0, 255}); // first instance, left
+    ExpectNear(Pixel(48, 24), {0, 255, 0, 255}); // second instance, right
+    ASSERT_EQ(D3D11Test::GetDraws().size(), 1u);
+    EXPECT_EQ(D3D11Test::GetDraws()[0].myInstanceCount, 2u);
+    EXPECT_EQ(D3D11Test::GetDraws()[0].myVSConstantBuffers[1], camera);
+}
+
+TEST_F(ID3D11DeviceContextTest, CounterClockwiseTrianglesAreCulledByDefault)
+{
+    const std::string code = ReadShader("InstancedQuadVS");
+    const D3D11_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_UINT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 0, 24, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    };
+    ID3D11InputLayout* layout = nullptr;
+    ASSERT_EQ(myDevice->CreateInputLayout(elements, 3, code.data(), code.size(), &layout), S_OK);
+    Keep(layout);
+    struct Vertex
+    {
+        float myPosition[2];
+        uint32_t myColor[4];
+        float myOffset[2];
+    };
+    // Left: clockwise on screen (front). Right: counter-clockwise (back).
+    const Vertex vertices[] = {
+        {{-1, 1}, {255, 255, 255, 255}, {}}, {{0, 1}, {255, 255, 255, 255}, {}},  {{-1, -1}, {255, 255, 255, 255}, {}},
+        {{0, 1}, {255, 255, 255, 255}, {}},  {{1, -1}, {255, 255, 255, 255}, {}}, {{1, 1}, {255, 255, 255, 255}, {}},
+    };
+    const D3D11_BUFFER_DESC desc = {sizeof(vertices), D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data = {vertices, 0, 0};
+    ID3D11Buffer* buffer = nullptr;
+    ASSERT_EQ(myDevice->CreateBuffer(&desc, &data, &buffer), S_OK);
+    Keep(buffer);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ID3D11Buffer* camera = MakeConstantBuffer(64, identity);
+    const float black[4] = {0, 0, 0, 1};
+    myContext->ClearRenderTargetView(myLinearTarget, black);
+    BindBackBuffer(false);
+    const UINT stride = sizeof(Vertex);
+    const UINT offset = 0;
+    myContext->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
+    myContext->IASetInputLayout(layout);
+    myContext->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    myContext->VSSetShader(MakeVertexShader("InstancedQuadVS"), nullptr, 0);
+    myContext->VSSetConstantBuffers(1, 1, &camera);
+    myContext->PSSetShader(MakePixelShader("VertexColorPS"), nullptr, 0);
+    myContext->Draw(6, 0);
+    ExpectNear(Pixel(4, 8), {255, 255, 255, 255});
+    ExpectNear(Pixel(60, 8), {0, 0, 0, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, RenderTargetDrawnIntoAndSampledBack)
+{
+    ID3D11Texture2D* texture = MakeTexture(SIZE, SIZE, DXGI_FORMAT_R8G8B8A8_UNORM, nullptr,
+                                           D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET);
+    ID3D11RenderTargetView* target = nullptr;
+    ASSERT_EQ(myDevice->CreateRenderTargetView(texture, nullptr, &target), S_OK);
+    Keep(target);
+    ID3D11ShaderResourceView* view = MakeView(texture);
+    const float clear[4] = {0, 0, 0, 1};
+    myContext->ClearRenderTargetView(target, clear);
+    myContext->OMSetRenderTargets(1, &target, nullptr);
+    const D3D11_VIEWPORT topHalf = {0, 0, SIZE, SIZE / 2, 0, 1};
+    myContext->RSSetViewports(1, &topHalf);
+    DrawFullscreen(MakePixelShader("ColorPS"), {0, 0, 1, 1});
+
+    BindBackBuffer(false);
+    myContext->PSSetShaderResources(0, 1, &view);
+    DrawFullscreen(MakePixelShader("TexturePS"), {1, 1, 0, 0});
+    ExpectNear(Pixel(10, 10), {0, 0, 255, 255});
+    ExpectNear(Pixel(10, 50), {0, 0, 0, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, CubeMapFacesAndCompressedBlocks)
+{
+    // Six 1 x 1 faces, stored +X, -X, +Y, -Y, +Z, -Z.
+    const uint32_t faces[6] = {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0xff00ffffu, 0xffff00ffu, 0xffffff00u};
+    D3D11_SUBRESOURCE_DATA data[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        data[i] = {&faces[i], 4, 0};
+    }
+    D3D11_TEXTURE2D_DESC desc = {1,
+                                 1,
+                                 1,
+                                 6,
+                                 DXGI_FORMAT_R8G8B8A8_UNORM,
+                                 {1, 0},
+                                 D3D11_USAGE_IMMUTABLE,
+                                 D3D11_BIND_SHADER_RESOURCE,
+                                 0,
+                                 D3D11_RESOURCE_MISC_TEXTURECUBE};
+    ID3D11Texture2D* cube = nullptr;
+    ASSERT_EQ(myDevice->CreateTexture2D(&desc, data, &cube), S_OK);
+    Keep(cube);
+    ID3D11ShaderResourceView* cubeView = MakeView(cube);
+    D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc = {};
+    cubeView->GetDesc(&viewDesc);
+    EXPECT_EQ(viewDesc.ViewDimension, D3D11_SRV_DIMENSION_TEXTURECUBE);
+    BindBackBuffer(false);
+    myContext->PSSetShaderResources(0, 1, &cubeView);
+    DrawFullscreen(MakePixelShader("CubePS"), {0, -1, 0, 0});
+    ExpectNear(Pixel(0, 0), {255, 255, 0, 255}); // -Y is face 3
+
+    // One BC1 block whose colour 0 is pure red (RGB565 0xf800) and whose indices all pick it.
+    const uint8_t block[8] = {0x00, 0xf8, 0x00, 0x00, 0, 0, 0, 0};
+    D3D11_TEXTURE2D_DESC blockDesc = {
+        4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA blockData = {block, 8, 0};
+    ID3D11Texture2D* compressed = nullptr;
+    ASSERT_EQ(myDevice->CreateTexture2D(&blockDesc, &blockData, &compressed), S_OK);
+    Keep(compressed);
+    ID3D11ShaderResourceView* compressedView = MakeView(compressed);
+    myContext->PSSetShaderResources(0, 1, &compressedView);
+    DrawFullscreen(MakePixelShader("TexturePS"), {1, 1, 0, 0});
+    ExpectNear(Pixel(30, 30), {255, 0, 0, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, MapKeepsUnwrittenBytesAndChecksUsage)
+{
+    const uint8_t initial[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const D3D11_BUFFER_DESC desc = {16, D3D11_USAGE_DYNAMIC, D3D11_BIND_CONSTANT_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data = {initial, 0, 0};
+    ID3D11Buffer* buffer = nullptr;
+    ASSERT_EQ(myDevice->CreateBuffer(&desc, &data, &buffer), S_OK);
+    Keep(buffer);
+    D3D11_MAPPED_SUBRESOURCE mapped = {};
+    ASSERT_EQ(myContext->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+    static_cast<uint8_t*>(mapped.pData)[0] = 99;
+    myContext->Unmap(buffer, 0);
+    std::vector<uint8_t> expected(initial, initial + 16);
+    expected[0] = 99;
+    EXPECT_EQ(D3D11Test::ReadBuffer(buffer), expected);
+
+    D3D11Test::FailCall(D3D11Test::Call::Map);
+    EXPECT_EQ(myContext->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), E_FAIL);
+    EXPECT_EQ(mapped.pData, nullptr);
+
+    myExpectMisuse = true;
+    ID3D11Buffer* fixed = MakeConstantBuffer(16);
+    EXPECT_EQ(myContext->Map(fixed, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), E_INVALIDARG);
+}
