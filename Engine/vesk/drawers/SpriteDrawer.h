@@ -41,6 +41,8 @@ private:
     friend class SpriteDrawer;
 
     void Close();
+    // Writes the visible instances, flushing every BATCH_SIZE; 2D records take their array index for depth.
+    template <typename Instance> void DrawInstances(const Instance* aInstances, size_t aCount);
     // Counts one instance and flushes a full batch.
     void Commit();
 

@@ -1,0 +1,319 @@
+// Instanced sprite batches and the two sprite queues.
+#include "vesk/drawers/SpriteDrawer.h"
+
+#include "vesk/core/Assert.h"
+#include "vesk/drawers/SpriteRecords.h"
+#include "vesk/engine/Engine.h"
+#include "vesk/graphics/Camera.h"
+#include "vesk/graphics/DX11.h"
+#include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/graphics/SpriteShader.h"
+
+#include "D3D11/Direct3D11.h"
+
+#include <type_traits>
+
+namespace Orv
+{
+namespace
+{
+constexpr UINT QUAD_VERTEX_COUNT = 6;
+
+const Matrix4x4& GetStateTransform()
+{
+    static const Matrix4x4 identity;
+    const GraphicsStateStack* stack = FindGraphicsStateStack();
+    return stack ? stack->GetTransform() : identity;
+}
+
+ID3D11Buffer* CreateDynamicVertexBuffer(UINT aByteWidth, const void* aInitialData)
+{
+    D3D11_BUFFER_DESC desc = {};
+    desc.ByteWidth = aByteWidth;
+    desc.Usage = D3D11_USAGE_DYNAMIC;
+    desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+    D3D11_SUBRESOURCE_DATA data = {};
+    data.pSysMem = aInitialData;
+    ID3D11Buffer* buffer = nullptr;
+    if (DX11::Device == nullptr || FAILED(DX11::Device->CreateBuffer(&desc, aInitialData ? &data : nullptr, &buffer)))
+    {
+        return nullptr;
+    }
+    return buffer;
+}
+
+void Release(ID3D11Buffer*& aBuffer)
+{
+    if (aBuffer)
+    {
+        aBuffer->Release();
+        aBuffer = nullptr;
+    }
+}
+} // namespace
+
+SpriteBatchScope::~SpriteBatchScope()
+{
+    Close();
+}
+
+void SpriteBatchScope::Close()
+{
+    if (mySpriteDrawer == nullptr)
+    {
+        return;
+    }
+    // A batch that already drew a full buffer and got nothing since ends without an empty draw, so N instances
+    // cost ceil(N / BATCH_SIZE) draws. A batch that drew nothing at all still makes its one (empty) draw.
+    if (myHasFlushed && myInstanceCount == 0)
+    {
+        if (myMappedInstances)
+        {
+            DX11::Context->Unmap(mySpriteDrawer->myInstanceBuffer, 0);
+            myMappedInstances = nullptr;
+        }
+    }
+    else
+    {
+        Flush();
+    }
+    mySpriteDrawer->EndBatch();
+    mySpriteDrawer = nullptr;
+}
+
+void SpriteBatchScope::MapInstanceBuffer()
+{
+    if (!ORV_ASSERT(mySpriteDrawer) || !ORV_ASSERT(myInstanceCount == 0))
+    {
+        return;
+    }
+    myMappedInstances = nullptr;
+    D3D11_MAPPED_SUBRESOURCE mapped = {};
+    if (SUCCEEDED(DX11::Context->Map(mySpriteDrawer->myInstanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
+    {
+        myMappedInstances = static_cast<SpriteInstanceBufferData*>(mapped.pData);
+    }
+}
+
+void SpriteBatchScope::Flush()
+{
+    if (!ORV_ASSERT(mySpriteDrawer))
+    {
+        return;
+    }
+    // After a failed map there is nothing to unmap; the draw still counts, as every flush does.
+    if (myMappedInstances)
+    {
+        DX11::Context->Unmap(mySpriteDrawer->myInstanceBuffer, 0);
+    }
+    CountDrawCall();
+    DX11::Context->DrawInstanced(QUAD_VERTEX_COUNT, static_cast<UINT>(myInstanceCount), 0, 0);
+    myMappedInstances = nullptr;
+    myInstanceCount = 0;
+    myHasFlushed = true;
+}
+
+void SpriteBatchScope::Commit()
+{
+    ++myInstanceCount;
+    if (myInstanceCount == BATCH_SIZE)
+    {
+        Flush();
+        MapInstanceBuffer();
+    }
+}
+
+template <typename Instance> void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount)
+{
+    if (!ORV_ASSERT(myInstanceCount < BATCH_SIZE))
+    {
+        return;
+    }
+    const Matrix4x4& transform = GetStateTransform();
+    for (size_t i = 0; i < aCount; ++i)
+    {
+        // A closed scope, or one whose map failed, drops what is drawn into it.
+        if (myMappedInstances == nullptr)
+        {
+            return;
+        }
+        if (aInstances[i].myIsHidden)
+        {
+            continue;
+        }
+        if constexpr (std::is_same_v<Instance, Sprite2DInstanceData>)
+        {
+            WriteSpriteInstance(aInstances[i], i, transform, myMappedInstances[myInstanceCount]);
+        }
+        else
+        {
+            WriteSpriteInstance(aInstances[i], transform, myMappedInstances[myInstanceCount]);
+        }
+        Commit();
+    }
+}
+
+void SpriteBatchScope::Draw(const Sprite2DInstanceData* aInstances, size_t aCount)
+{
+    DrawInstances(aInstances, aCount);
+}
+
+void SpriteBatchScope::Draw(const Sprite2DInstanceData& aInstance)
+{
+    DrawInstances(&aInstance, 1);
+}
+
+void SpriteBatchScope::Draw(const Sprite3DInstanceData* aInstances, size_t aCount)
+{
+    DrawInstances(aInstances, aCount);
+}
+
+SpriteDrawer::SpriteDrawer() = default;
+
+SpriteDrawer::~SpriteDrawer()
+{
+    Release(myQuadVertexBuffer);
+    Release(myInstanceBuffer);
+}
+
+bool SpriteDrawer::Init()
+{
+    myIsLoaded = false;
+    Release(myInstanceBuffer);
+    Release(myQuadVertexBuffer);
+    myInstanceBuffer =
+        CreateDynamicVertexBuffer(static_cast<UINT>(BATCH_SIZE * sizeof(SpriteInstanceBufferData)), nullptr);
+    if (myInstanceBuffer == nullptr)
+    {
+        return false;
+    }
+    myDefaultShader = std::make_unique<SpriteShader>();
+    if (!myDefaultShader->Init("shaders/instanced_sprite_shader_VS", "shaders/model_shader_vertex_color_textured_PS"))
+    {
+        return false;
+    }
+    // Two triangles over x 0..1, y -1..0, each corner with its index.
+    const float corners[QUAD_VERTEX_COUNT][2] = {{0.f, -1.f}, {0.f, 0.f},  {1.f, -1.f},
+                                                 {1.f, 0.f},  {1.f, -1.f}, {0.f, 0.f}};
+    for (unsigned int i = 0; i < QUAD_VERTEX_COUNT; ++i)
+    {
+        myQuadVertices[i] = {{corners[i][0], corners[i][1], 0.f, 1.f}, {i, 0u, 0u, 0u}};
+    }
+    myQuadVertexBuffer = CreateDynamicVertexBuffer(sizeof(myQuadVertices), myQuadVertices.data());
+    myIsLoaded = myQuadVertexBuffer != nullptr;
+    return myIsLoaded;
+}
+
+void SpriteDrawer::BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& aSharedData)
+{
+    // Without a shader or with a batch already open there is nothing sound to draw with: the scope stays closed
+    // and whatever is drawn into it is dropped.
+    if (!ORV_ASSERT(myIsLoaded) || !ORV_ASSERT(!myIsInBatch))
+    {
+        return;
+    }
+    myIsInBatch = true;
+    SpriteShader* shader = aSharedData.myCustomShader ? aSharedData.myCustomShader : myDefaultShader.get();
+    shader->PrepareRender(aSharedData);
+
+    ID3D11Buffer* buffers[2] = {myQuadVertexBuffer, myInstanceBuffer};
+    const UINT strides[2] = {sizeof(SpriteQuadVertex), sizeof(SpriteInstanceBufferData)};
+    const UINT offsets[2] = {0, 0};
+    DX11::Context->IASetVertexBuffers(0, 2, buffers, strides, offsets);
+
+    aScope.mySpriteDrawer = this;
+    aScope.myMappedInstances = nullptr;
+    aScope.myInstanceCount = 0;
+    aScope.myHasFlushed = false;
+    aScope.MapInstanceBuffer();
+}
+
+void SpriteDrawer::EndBatch()
+{
+    ORV_ASSERT(myIsInBatch);
+    myIsInBatch = false;
+}
+
+Sprite2DInstanceData* SpriteDrawer::StoreFrameInstance(const Sprite2DInstanceData& aInstance)
+{
+    return &myFrameInstances.emplace_back(aInstance);
+}
+
+template <typename DrawEntry> void SpriteDrawer::DrawRuns(std::vector<SpriteQueueEntry>& aQueue, DrawEntry&& aDrawEntry)
+{
+    // Runs of entries with the same shared-data record (its address) share one batch.
+    for (size_t i = 0; i < aQueue.size();)
+    {
+        const SpriteQueueEntry& first = aQueue[i];
+        if (first.mySharedData == nullptr || !first.HasInstances())
+        {
+            ++i;
+            continue;
+        }
+        const SpriteSharedData* shared = first.mySharedData;
+        SpriteBatchScope scope;
+        BeginBatch(scope, *shared);
+        for (; i < aQueue.size() && aQueue[i].mySharedData == shared; ++i)
+        {
+            if (aQueue[i].HasInstances())
+            {
+                aDrawEntry(scope, aQueue[i], i);
+            }
+        }
+    }
+}
+
+void SpriteDrawer::DrawQueued2D()
+{
+    if (my2DQueue.empty())
+    {
+        myFrameInstances.clear();
+        return;
+    }
+    // Screen sprites are in bottom-left pixels: whatever camera the caller has set, they are drawn under the
+    // pixel camera of the default state.
+    GraphicsStateStack* stack = FindGraphicsStateStack();
+    if (stack)
+    {
+        const Vector2ui resolution = DX11::GetResolution();
+        Camera pixelCamera;
+        pixelCamera.SetOrthographicProjection(0.f, static_cast<float>(resolution.x), 0.f,
+                                              static_cast<float>(resolution.y), -1.f, 1.f);
+        stack->Push();
+        stack->SetCamera(pixelCamera);
+    }
+
+    SortSpriteQueue2D(my2DQueue);
+    DrawRuns(my2DQueue, [](SpriteBatchScope& aScope, const SpriteQueueEntry& aEntry, size_t) {
+        aScope.Draw(aEntry.my2DInstances, aEntry.myInstanceCount);
+    });
+
+    if (stack)
+    {
+        stack->Pop();
+    }
+    my2DQueue.clear();
+    myFrameInstances.clear();
+}
+
+void SpriteDrawer::DrawQueued3D()
+{
+    if (my3DQueue.empty())
+    {
+        return;
+    }
+    SortSpriteQueue3D(my3DQueue);
+    DrawRuns(my3DQueue, [](SpriteBatchScope& aScope, const SpriteQueueEntry& aEntry, size_t aIndex) {
+        constexpr int Z = 14; // element (4, 3)
+        // Later entries sit a little nearer. The caller's value is written back as it was, not recomputed, so
+        // rounding cannot move it.
+        Sprite3DInstanceData* instances = aEntry.my3DInstances;
+        const float savedZ = instances->myTransform[Z];
+        instances->myTransform[Z] = savedZ + 0.01f * static_cast<float>(aIndex);
+        aScope.Draw(instances, aEntry.myInstanceCount);
+        instances->myTransform[Z] = savedZ;
+    });
+    my3DQueue.clear();
+}
+} // namespace Orv

@@ -1,0 +1,197 @@
+// Font loading and caching, the atlas texture, and drawing texts as sprites.
+#include "vesk/text/TextService.h"
+
+#include "vesk/core/Hash.h"
+#include "vesk/drawers/SpriteDrawer.h"
+#include "vesk/engine/Engine.h"
+#include "vesk/graphics/DX11.h"
+#include "vesk/graphics/GraphicsEngine.h"
+#include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/loaders/Texture.h"
+#include "vesk/settings/Settings.h"
+#include "vesk/text/FontAtlasBuilder.h"
+#include "vesk/text/Text.h"
+
+#include "D3D11/Direct3D11.h"
+
+namespace Orv
+{
+namespace
+{
+// Sizes from this one up are sampled bilinearly, smaller ones by nearest texel so small glyphs stay crisp.
+constexpr int BILINEAR_FONT_SIZE = 18;
+} // namespace
+
+size_t TextService::KeyHash::operator()(const std::string& aKey) const
+{
+    // Every byte counts: a border of 0 puts a NUL inside the key.
+    return static_cast<size_t>(Fnv1a64(std::string_view(aKey.data(), aKey.size())));
+}
+
+TextService::~TextService()
+{
+    if (myLibrary)
+    {
+        FT_Done_FreeType(myLibrary);
+    }
+}
+
+int TextService::Init()
+{
+    if (myLibrary)
+    {
+        return 0;
+    }
+    return FT_Init_FreeType(&myLibrary);
+}
+
+std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::string& aPath, int aSize,
+                                                                    uint8_t aBorder)
+{
+    if (aSize == -1)
+    {
+        return nullptr;
+    }
+    const std::string resolved = ResolveAssetPath(aPath);
+    std::string key = resolved + "-" + std::to_string(aSize) + "-";
+    key.push_back(static_cast<char>(aBorder));
+
+    std::weak_ptr<InternalTextAndFontData>& cached = myFontCache[key];
+    if (std::shared_ptr<InternalTextAndFontData> font = cached.lock())
+    {
+        return font;
+    }
+    // The entry is written before the load; a failed load leaves it expired for the next request to replace.
+    auto font = std::make_shared<InternalTextAndFontData>();
+    cached = font;
+    font->myAtlasPixels.assign(
+        static_cast<size_t>(InternalTextAndFontData::ATLAS_SIZE) * InternalTextAndFontData::ATLAS_SIZE, 0u);
+    font->myFontSize = aSize;
+    font->myKey = key;
+    if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font))
+    {
+        return nullptr;
+    }
+    if (!CreateAtlasTexture(*font))
+    {
+        return nullptr;
+    }
+    return font;
+}
+
+bool TextService::CreateAtlasTexture(InternalTextAndFontData& aFont)
+{
+    if (DX11::Device == nullptr || DX11::Context == nullptr)
+    {
+        return false;
+    }
+    constexpr UINT SIZE = InternalTextAndFontData::ATLAS_SIZE;
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = SIZE;
+    desc.Height = SIZE;
+    desc.MipLevels = 0; // the full chain
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+    desc.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+    ID3D11Texture2D* texture = nullptr;
+    if (FAILED(DX11::Device->CreateTexture2D(&desc, nullptr, &texture)))
+    {
+        return false;
+    }
+    DX11::Context->UpdateSubresource(texture, 0, nullptr, aFont.myAtlasPixels.data(), SIZE * 4, 0);
+    ID3D11ShaderResourceView* view = nullptr;
+    const HRESULT result = DX11::Device->CreateShaderResourceView(texture, nullptr, &view);
+    texture->Release();
+    if (FAILED(result))
+    {
+        return false;
+    }
+    DX11::Context->GenerateMips(view);
+    aFont.myAtlasWidth = static_cast<int>(SIZE);
+    aFont.myAtlasHeight = static_cast<int>(SIZE);
+    aFont.myTexture = std::make_shared<Texture>();
+    aFont.myTexture->SetShaderResourceView(view);
+    // The texture holds its own reference; the record keeps the pointer for callers that bind the view directly.
+    aFont.myAtlasView = view;
+    view->Release();
+    return true;
+}
+
+bool TextService::Render(Text& aText, SpriteShader* aCustomShader, bool aImmediate)
+{
+    const InternalTextAndFontData* font = aText.myFont.get();
+    if (font == nullptr || font->myTexture == nullptr)
+    {
+        return false;
+    }
+    Engine* engine = Engine::GetInstance();
+    GraphicsEngine* graphics = engine ? engine->GetGraphicsEngine() : nullptr;
+    if (graphics == nullptr || graphics->FindSpriteDrawer() == nullptr || graphics->FindGraphicsStateStack() == nullptr)
+    {
+        return false;
+    }
+    SpriteDrawer& drawer = graphics->GetSpriteDrawer();
+    GraphicsStateStack& stack = graphics->GetGraphicsStateStack();
+
+    TextLayout::GlyphQuads quads;
+    const size_t count = TextLayout::PlaceGlyphs(*font, aText.myText, aText.myScale, aText.myRotation, quads);
+
+    stack.Push();
+    stack.SetSamplerState(font->myFontSize >= BILINEAR_FONT_SIZE ? SamplerFilter::Bilinear : SamplerFilter::Point,
+                          SamplerAddressMode::Clamp);
+    aText.mySpriteSharedData.myColorTexture = font->myTexture.get();
+    aText.mySpriteSharedData.myCustomShader = aCustomShader;
+    {
+        SpriteBatchScope scope;
+        drawer.BeginBatch(scope, aText.mySpriteSharedData);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const TextLayout::GlyphQuad& quad = quads[i];
+            Sprite2DInstanceData& instance = aText.myInstances[i];
+            instance.myPosition = {quad.myLeft + aText.myPosition.x, quad.myTop + aText.myPosition.y};
+            instance.myPivot = {0.f, 0.f};
+            instance.mySize = {quad.myWidth, quad.myHeight};
+            instance.myRotation = quad.myRotation;
+            instance.myColor = aText.myColor;
+            instance.myUVRect = {quad.myGlyph->myUVMinX, quad.myGlyph->myUVMinY, quad.myGlyph->myUVMaxX,
+                                 quad.myGlyph->myUVMaxY};
+            instance.mySortOrder = aText.mySortOrder + static_cast<int>(i) + 1;
+            if (aImmediate)
+            {
+                scope.Draw(instance);
+            }
+            else
+            {
+                // A copy that lives until the queue is drawn, so the same text can be queued again this frame
+                // (one wrapped line after another) without overwriting what is already queued.
+                drawer.my2DQueue.emplace_back(&aText.mySpriteSharedData, drawer.StoreFrameInstance(instance), 1);
+            }
+        }
+    }
+    stack.Pop();
+    return true;
+}
+
+float TextService::GetAscent(const Text& aText) const
+{
+    return aText.myFont ? aText.myFont->myAscent * aText.myScale : 0.f;
+}
+
+float TextService::GetDescent(const Text& aText) const
+{
+    return aText.myFont ? aText.myFont->myDescent * aText.myScale : 0.f;
+}
+
+float TextService::GetLineHeight(const Text& aText) const
+{
+    return aText.myFont ? aText.myFont->myLineHeight * aText.myScale : 0.f;
+}
+
+float TextService::GetTextWidth(const Text& aText, const std::string& aString) const
+{
+    return aText.myFont ? TextLayout::MeasureWidth(*aText.myFont, aString, aText.myScale) : 0.f;
+}
+} // namespace Orv

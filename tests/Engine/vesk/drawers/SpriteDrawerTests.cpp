@@ -1,0 +1,249 @@
+// The sprite drawer on a started engine: batch splits, queue runs and order, the world queue's depth offset, the
+// failure paths, and pixels read back from the frame.
+#include "vesk/drawers/SpriteDrawer.h"
+
+#include "vesk/engine/Engine.h"
+#include "vesk/graphics/DX11.h"
+#include "vesk/graphics/GraphicsEngine.h"
+#include "vesk/graphics/GraphicsStateStack.h"
+
+#include "D3D11/D3D11TestSeams.h"
+#include "support/AssertCapture.h"
+#include "support/GraphicsTestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using namespace Orv;
+using Orv::Test::GraphicsTestEngine;
+
+auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
+
+SpriteDrawer& Drawer()
+{
+    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
+}
+
+// Instance counts of the instanced draws since the last clear.
+std::vector<UINT> InstancedDraws()
+{
+    std::vector<UINT> counts;
+    for (const D3D11Test::PipelineSnapshot& draw : D3D11Test::GetDraws())
+    {
+        if (draw.myDraw == D3D11Test::Call::DrawInstanced)
+        {
+            counts.push_back(draw.myInstanceCount);
+        }
+    }
+    return counts;
+}
+
+class SpriteDrawerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Drawer().IsLoaded());
+        GraphicsTestEngine::BeginFrame();
+        D3D11Test::ClearDraws();
+        D3D11Test::ResetFailures();
+        myDrawCallsBefore = GetDrawCallCounter();
+    }
+    void TearDown() override
+    {
+        Drawer().my2DQueue.clear();
+        Drawer().my3DQueue.clear();
+    }
+    uint32_t DrawCallsSinceSetUp() const { return GetDrawCallCounter() - myDrawCallsBefore; }
+
+    uint32_t myDrawCallsBefore = 0;
+};
+
+TEST_F(SpriteDrawerTest, BatchesSplitEvery1024VisibleInstances)
+{
+    struct Case
+    {
+        size_t visible, hidden;
+        std::vector<UINT> draws;
+    };
+    const std::vector<Case> cases = {
+        {1500, 0, {1024, 476}}, {1024, 0, {1024}},  {2048, 0, {1024, 1024}},
+        {1023, 0, {1023}},      {1020, 10, {1020}}, {0, 0, {0}},
+    };
+    SpriteSharedData shared;
+    for (const Case& c : cases)
+    {
+        std::vector<Sprite2DInstanceData> instances(c.visible + c.hidden);
+        for (size_t i = 0; i < c.hidden; ++i)
+        {
+            instances[i * 2].myIsHidden = true;
+        }
+        D3D11Test::ClearDraws();
+        const uint32_t before = GetDrawCallCounter();
+        {
+            SpriteBatchScope scope;
+            Drawer().BeginBatch(scope, shared);
+            scope.Draw(instances.data(), instances.size());
+        }
+        EXPECT_EQ(InstancedDraws(), c.draws) << c.visible << " / " << c.hidden;
+        EXPECT_EQ(GetDrawCallCounter() - before, c.draws.size());
+    }
+}
+
+TEST_F(SpriteDrawerTest, QueueRunsShareABatchOnlyForTheSameSharedRecord)
+{
+    SpriteSharedData a, b, equalToA;
+    Sprite2DInstanceData order0, order1, order2;
+    order1.mySortOrder = 1;
+    order2.mySortOrder = 2;
+    std::vector<Sprite2DInstanceData> many(2000);
+    Sprite3DInstanceData world;
+    struct Case
+    {
+        const char* name;
+        std::vector<SpriteQueueEntry> queue;
+        std::vector<UINT> draws;
+    };
+    std::vector<Case> cases = {
+        {"same record, adjacent", {{&a, &order0, 1}, {&a, &order1, 1}}, {2}},
+        {"equal contents, two records", {{&a, &order0, 1}, {&equalToA, &order1, 1}}, {1, 1}},
+        {"A B A by sort order", {{&a, &order0, 1}, {&a, &order2, 1}, {&b, &order1, 1}}, {1, 1, 1}},
+        {"no shared data or no instances", {{nullptr, &order0, 1}, {&a, nullptr, 1}}, {}},
+        {"a count of 0", {{&a, &order0, 0}}, {0}},
+    };
+    std::vector<SpriteQueueEntry> singles;
+    for (Sprite2DInstanceData& instance : many)
+    {
+        singles.emplace_back(&a, &instance, 1);
+    }
+    cases.push_back({"2000 single entries", singles, {1024, 976}});
+
+    for (const Case& c : cases)
+    {
+        D3D11Test::ClearDraws();
+        const uint64_t maps = D3D11Test::GetCallCount(D3D11Test::Call::Map);
+        Drawer().my2DQueue = c.queue;
+        Drawer().DrawQueued2D();
+        EXPECT_EQ(InstancedDraws(), c.draws) << c.name;
+        EXPECT_TRUE(Drawer().my2DQueue.empty());
+        if (c.draws.empty())
+        {
+            EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Map), maps) << c.name;
+        }
+    }
+    // The world queue batches the same way.
+    D3D11Test::ClearDraws();
+    Drawer().my3DQueue = {{&a, &world, 1}, {&a, &world, 1}, {&b, &world, 1}};
+    Drawer().DrawQueued3D();
+    EXPECT_EQ(InstancedDraws(), (std::vector<UINT>{2, 1}));
+}
+
+TEST_F(SpriteDrawerTest, WorldQueueOffsetsDepthBySortedPlaceAndRestoresItExactly)
+{
+    SpriteSharedData shared[4];
+    Sprite3DInstanceData instances[4];
+    const float z[4] = {0.4f, 0.3f, 0.2f, 0.1f};
+    for (int i = 0; i < 4; ++i)
+    {
+        instances[i].myTransform.SetTranslation({0.f, 0.f, z[i]});
+        Drawer().my3DQueue.emplace_back(&shared[i], &instances[i], 1);
+    }
+    Drawer().DrawQueued3D();
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(std::memcmp(&instances[i].myTransform[14], &z[i], sizeof(float)), 0) << i;
+    }
+    // The last batch holds z 0.1 at sorted place 3.
+    const auto& draws = D3D11Test::GetDraws();
+    ASSERT_FALSE(draws.empty());
+    const std::vector<uint8_t> bytes = D3D11Test::ReadBuffer(draws.back().myVertexBuffers[1]);
+    ASSERT_GE(bytes.size(), sizeof(SpriteInstanceBufferData));
+    SpriteInstanceBufferData record;
+    std::memcpy(&record, bytes.data(), sizeof(record));
+    EXPECT_FLOAT_EQ(record.myTransform[3].z, 0.1f + 0.03f);
+}
+
+TEST_F(SpriteDrawerTest, NestedBatchAndFailedMapDropInstancesSafely)
+{
+    SpriteSharedData shared;
+    Sprite2DInstanceData instance;
+    {
+        Orv::Test::ScopedAssertCapture capture;
+        SpriteBatchScope outer;
+        Drawer().BeginBatch(outer, shared);
+        SpriteBatchScope inner;
+        Drawer().BeginBatch(inner, shared);
+        EXPECT_TRUE(capture.Contains("!myIsInBatch"));
+        EXPECT_FALSE(inner.IsOpen());
+        inner.Draw(instance);
+        outer.Draw(instance);
+    }
+    EXPECT_EQ(InstancedDraws(), (std::vector<UINT>{1}));
+
+    // The instance map is the last map a batch opening makes.
+    D3D11Test::ClearDraws();
+    const uint64_t mapsBefore = D3D11Test::GetCallCount(D3D11Test::Call::Map);
+    {
+        SpriteBatchScope probe;
+        Drawer().BeginBatch(probe, shared);
+    }
+    const int mapsPerOpening = static_cast<int>(D3D11Test::GetCallCount(D3D11Test::Call::Map) - mapsBefore);
+    D3D11Test::ClearDraws();
+    D3D11Test::FailCall(D3D11Test::Call::Map, mapsPerOpening);
+    const uint32_t before = GetDrawCallCounter();
+    {
+        SpriteBatchScope scope;
+        Drawer().BeginBatch(scope, shared);
+        scope.Draw(instance);
+    }
+    EXPECT_EQ(InstancedDraws(), (std::vector<UINT>{0}));
+    EXPECT_EQ(GetDrawCallCounter() - before, 1u);
+}
+
+TEST_F(SpriteDrawerTest, QueuedScreenSpritesLandInPixelsTintedAndInSortOrder)
+{
+    SpriteSharedData shared;
+    // A tinted sprite covering x 40..80, y 20..60 from the bottom (top-left pivot at y 60).
+    Sprite2DInstanceData tinted;
+    tinted.myPivot = {0.f, 0.f};
+    tinted.myPosition = {40.f, 60.f};
+    tinted.mySize = {40.f, 40.f};
+    tinted.myColor = {0.5f, 0.25f, 1.f, 1.f};
+    // Three opaque sprites on one spot; the highest sort order is drawn last and shows.
+    Sprite2DInstanceData stacked[3];
+    const Color colors[3] = {{1.f, 0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}};
+    const int orders[3] = {5, 1, 3};
+    for (int i = 0; i < 3; ++i)
+    {
+        stacked[i].myPivot = {0.f, 0.f};
+        stacked[i].myPosition = {200.f, 200.f};
+        stacked[i].mySize = {20.f, 20.f};
+        stacked[i].myColor = colors[i];
+        stacked[i].mySortOrder = orders[i];
+    }
+    SpriteSharedData separate[3];
+    Drawer().my2DQueue.emplace_back(&shared, &tinted, 1);
+    for (int i = 0; i < 3; ++i)
+    {
+        Drawer().my2DQueue.emplace_back(&separate[i], &stacked[i], 1);
+    }
+    Drawer().DrawQueued2D();
+
+    const std::vector<uint8_t> frame = GraphicsTestEngine::ReadFrame();
+    ASSERT_EQ(frame.size(), size_t{GraphicsTestEngine::WIDTH} * GraphicsTestEngine::HEIGHT * 4);
+    const auto inside = GraphicsTestEngine::PixelFromBottom(frame, 60, 40);
+    EXPECT_NEAR(inside[0], 128, 1);
+    EXPECT_NEAR(inside[1], 64, 1);
+    EXPECT_NEAR(inside[2], 255, 1);
+    const auto outside = GraphicsTestEngine::PixelFromBottom(frame, 30, 40);
+    EXPECT_EQ(outside[0], 0);
+    EXPECT_EQ(outside[2], 0);
+    const auto top = GraphicsTestEngine::PixelFromBottom(frame, 210, 190);
+    EXPECT_EQ(top[0], 255);
+    EXPECT_EQ(top[1], 0);
+    EXPECT_EQ(top[2], 0);
+}
+} // namespace

@@ -1,0 +1,193 @@
+// Fonts through the service and texts drawn on a windowless engine: cache, queued and immediate rendering,
+// sampling by size, the outline border in pixels.
+#include "vesk/text/TextService.h"
+
+#include "vesk/drawers/SpriteDrawer.h"
+#include "vesk/text/Text.h"
+
+#include "support/GraphicsTestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace
+{
+using namespace Orv;
+using Orv::Test::GraphicsTestEngine;
+
+auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
+
+const char* const FONT = "Text/arial.ttf";
+
+TextService& Service()
+{
+    return *Engine::GetInstance()->GetTextService();
+}
+
+SpriteDrawer& Drawer()
+{
+    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
+}
+
+std::vector<D3D11Test::PipelineSnapshot> InstancedDraws()
+{
+    std::vector<D3D11Test::PipelineSnapshot> draws;
+    for (const D3D11Test::PipelineSnapshot& draw : D3D11Test::GetDraws())
+    {
+        if (draw.myDraw == D3D11Test::Call::DrawInstanced)
+        {
+            draws.push_back(draw);
+        }
+    }
+    return draws;
+}
+
+class TextServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTestEngine::BeginFrame();
+        D3D11Test::ClearDraws();
+    }
+    void TearDown() override
+    {
+        Drawer().my2DQueue.clear();
+        D3D11Test::ResetFailures();
+    }
+};
+
+TEST_F(TextServiceTest, FontsAreSharedByPathSizeAndBorderAndRebuiltOnceReleased)
+{
+    auto plain = Service().GetOrLoadFont(FONT, 20, 0);
+    const auto bordered = Service().GetOrLoadFont(FONT, 20, 2);
+    ASSERT_TRUE(plain && bordered);
+    EXPECT_NE(plain, bordered);
+    EXPECT_EQ(Service().GetOrLoadFont(FONT, 20, 0), plain);
+    EXPECT_EQ(plain->myAtlasWidth, 1024);
+    EXPECT_NE(plain->myTexture, nullptr);
+
+    // The cache holds fonts weakly: once the last holder lets go the font is freed and a new one is built.
+    const std::weak_ptr<InternalTextAndFontData> watch = plain;
+    plain.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_NE(Service().GetOrLoadFont(FONT, 20, 0), nullptr);
+}
+
+TEST_F(TextServiceTest, UnloadableFontsGiveAnEmptyFont)
+{
+    EXPECT_EQ(Service().GetOrLoadFont(FONT, -1, 0), nullptr);
+    EXPECT_EQ(Service().GetOrLoadFont("Text/missing.ttf", 20, 0), nullptr);
+    D3D11Test::FailCall(D3D11Test::Call::CreateTexture2D);
+    EXPECT_EQ(Service().GetOrLoadFont(FONT, 31, 0), nullptr);
+    // The failed entry does not stick: the next request loads.
+    EXPECT_NE(Service().GetOrLoadFont(FONT, 31, 0), nullptr);
+
+    Text empty(&Service(), nullptr);
+    empty.SetText("abc");
+    const uint32_t before = GetDrawCallCounter();
+    EXPECT_FALSE(empty.Render(true));
+    EXPECT_EQ(GetDrawCallCounter(), before);
+    EXPECT_FLOAT_EQ(empty.GetWidth(), 0.f);
+    EXPECT_FLOAT_EQ(empty.GetLineHeight(), 0.f);
+}
+
+TEST_F(TextServiceTest, QueuedTextPlacesLinesAndCapsAt128Glyphs)
+{
+    Text text(FONT, 20, 0);
+    ASSERT_TRUE(text.GetFont());
+    text.mySortOrder = 10;
+    text.SetPosition({50.f, 100.f});
+    text.SetText("a\nb");
+    const uint32_t before = GetDrawCallCounter();
+    ASSERT_TRUE(text.Render(false));
+    // The batch the render opens closes empty: one draw, and the glyphs wait in the queue.
+    EXPECT_EQ(GetDrawCallCounter() - before, 1u);
+    ASSERT_EQ(Drawer().my2DQueue.size(), 3u);
+    const InternalTextAndFontData& font = *text.GetFont();
+    const Sprite2DInstanceData& a = *Drawer().my2DQueue[0].my2DInstances;
+    const Sprite2DInstanceData& b = *Drawer().my2DQueue[2].my2DInstances;
+    EXPECT_FLOAT_EQ(a.myPosition.x, 50.f + font.myGlyphs['a'].myBitmapLeft);
+    EXPECT_FLOAT_EQ(b.myPosition.x, 50.f + font.myGlyphs['b'].myBitmapLeft);
+    EXPECT_FLOAT_EQ(b.myPosition.y, 100.f + font.myGlyphs['b'].myBitmapTop - font.myLineHeight);
+    EXPECT_EQ(b.mySortOrder, 13);
+    EXPECT_EQ(b.myPivot, (Vector2f{0.f, 0.f}));
+
+    Drawer().my2DQueue.clear();
+    text.SetText(std::string(200, 'x'));
+    ASSERT_TRUE(text.Render(false));
+    ASSERT_EQ(Drawer().my2DQueue.size(), 128u);
+    EXPECT_EQ(Drawer().my2DQueue.back().my2DInstances->mySortOrder, 10 + 128);
+}
+
+TEST_F(TextServiceTest, OneTextQueuedTwiceInAFrameDrawsBothLines)
+{
+    Text text(FONT, 20, 0);
+    text.SetText("ab");
+    text.SetPosition({10.f, 200.f});
+    ASSERT_TRUE(text.Render(false));
+    text.SetText("cd");
+    text.SetPosition({10.f, 150.f});
+    ASSERT_TRUE(text.Render(false));
+    ASSERT_EQ(Drawer().my2DQueue.size(), 4u);
+    EXPECT_NE(Drawer().my2DQueue[0].my2DInstances, Drawer().my2DQueue[2].my2DInstances);
+    EXPECT_GT(Drawer().my2DQueue[0].my2DInstances->myPosition.y, 190.f);
+    EXPECT_LT(Drawer().my2DQueue[2].my2DInstances->myPosition.y, 170.f);
+
+    D3D11Test::ClearDraws();
+    Drawer().DrawQueued2D();
+    const auto draws = InstancedDraws();
+    UINT drawn = 0;
+    for (const auto& draw : draws)
+    {
+        drawn += draw.myInstanceCount;
+    }
+    EXPECT_EQ(drawn, 4u);
+}
+
+TEST_F(TextServiceTest, ImmediateTextsSamplePointBelowSize18AndBilinearFrom18)
+{
+    for (const auto& [size, filter] :
+         {std::pair{17, D3D11_FILTER_MIN_MAG_MIP_POINT}, std::pair{18, D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT}})
+    {
+        Text text(FONT, size, 0);
+        text.SetText("Hi");
+        D3D11Test::ClearDraws();
+        ASSERT_TRUE(text.Render(true));
+        const auto draws = InstancedDraws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].myInstanceCount, 2u);
+        ASSERT_NE(draws[0].myPSSamplers[0], nullptr);
+        D3D11_SAMPLER_DESC desc = {};
+        draws[0].myPSSamplers[0]->GetDesc(&desc);
+        EXPECT_EQ(desc.Filter, filter) << size;
+        EXPECT_EQ(desc.AddressU, D3D11_TEXTURE_ADDRESS_CLAMP);
+    }
+}
+
+TEST_F(TextServiceTest, BorderedTextShowsADarkOutlineAroundLightGlyphs)
+{
+    GraphicsTestEngine::BeginFrame({0.5f, 0.5f, 0.5f, 1.f});
+    Text text(FONT, 60, 2);
+    text.SetText("H");
+    text.SetPosition({100.f, 150.f});
+    ASSERT_TRUE(text.Render(true));
+    const std::vector<uint8_t> frame = GraphicsTestEngine::ReadFrame();
+    // Walk a row through the middle of the letter: grey, dark outline, light stem, ... , grey.
+    const InternalTextAndFontData::Glyph& glyph = text.GetFont()->myGlyphs['H'];
+    const int row = 150 + glyph.myBitmapTop - glyph.myCellHeight / 3;
+    std::string pattern;
+    for (int x = 90; x < 100 + glyph.myCellWidth + 10; ++x)
+    {
+        const int r = GraphicsTestEngine::PixelFromBottom(frame, x, row)[0];
+        const char kind = r < 90 ? 'd' : r > 200 ? 'l' : 'g';
+        if (pattern.empty() || pattern.back() != kind)
+        {
+            pattern.push_back(kind);
+        }
+    }
+    // Anti-aliased edges may leave one grey step between the outline and the stem.
+    EXPECT_TRUE(std::regex_search(pattern, std::regex("^g+dg?lg?dg"))) << pattern;
+}
+} // namespace
