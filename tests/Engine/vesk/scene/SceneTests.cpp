@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 using namespace Orv;
 using nlohmann::json;
@@ -245,6 +246,29 @@ TEST_F(SceneTest, BrokenObjectFilesRaiseTheJsonLibrarysErrors)
         }
         ASSERT_EQ(scene.myObjects.size(), 1u) << c.myContents;
         EXPECT_EQ(scene.myObjects.begin()->second->name, "Kept");
+    }
+}
+
+TEST_F(SceneTest, TwoThreadsLoadScenesTogether)
+{
+    UseAssets(std::filesystem::path(ORV_TEST_FIXTURES_DIR) / "assets");
+    Scene scenes[2];
+    auto work = [&](int aThread) {
+        for (int i = 0; i < 20; ++i)
+        {
+            LoadScene("Levels/Castle.kvs", scenes[aThread]);
+        }
+    };
+    std::thread first(work, 0);
+    std::thread second(work, 1);
+    first.join();
+    second.join();
+    for (const Scene& scene : scenes)
+    {
+        ASSERT_EQ(scene.myObjects.size(), 2u);
+        const SceneObject& hero = *scene.myObjects.at(GuidRegistry::GetIndex(HERO_GUID));
+        EXPECT_EQ(hero.path, Id("Characters/Hero"));
+        EXPECT_EQ(hero.properties.size(), 14u);
     }
 }
 
