@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -459,4 +460,24 @@ TEST(PropertyEditors, ModelTexturesTreeAddressesEachMeshSlot)
     EXPECT_TRUE(model.Get().textures[1][3].IsEmpty());
     EXPECT_EQ(model.Get().textures[1][2], Id("Textures/T_Cart_C.dds"));
     EXPECT_EQ(model.Get().textures[0][3], Id("Textures/T_Cart_C.dds"));
+}
+
+TEST(PropertyEditors, LabelsAndPathsAreShownAsWritten)
+{
+    ImGuiHarness harness;
+    CopyOnWriteWrapper<SceneReference> scene = FreshHandle<SceneReference>();
+    scene.Write().scenePath = Id("Levels/Lv%d%s.kvs");
+    int number = 1;
+    std::string shown;
+    harness.Frame([&] {
+        // The log captures every text drawn, as drawn.
+        ImGui::LogToBuffer();
+        EditPropertyWithImGui(number, "100%s", "50%d off");
+        EditPropertyWithImGui(scene, "Next %n", nullptr);
+        shown = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+    });
+    EXPECT_NE(shown.find("100%s"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Next %n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Levels/Lv%d%s.kvs"), std::string::npos) << shown;
 }
