@@ -33,18 +33,21 @@ RenderTarget::RenderTarget(const RenderTarget& aOther)
 RenderTarget& RenderTarget::operator=(const RenderTarget& aOther)
 {
     // Take the new references before dropping the old ones, so assigning a target to itself keeps its views.
-    if (aOther.myShaderResourceView)
+    ID3D11ShaderResourceView* resourceView = aOther.myShaderResourceView;
+    ID3D11RenderTargetView* targetView = aOther.myRenderTargetView;
+    std::shared_ptr<D3D11_VIEWPORT> viewport = aOther.myViewport;
+    if (resourceView)
     {
-        aOther.myShaderResourceView->AddRef();
+        resourceView->AddRef();
     }
-    if (aOther.myRenderTargetView)
+    if (targetView)
     {
-        aOther.myRenderTargetView->AddRef();
+        targetView->AddRef();
     }
     ReleaseViews();
-    myShaderResourceView = aOther.myShaderResourceView;
-    myRenderTargetView = aOther.myRenderTargetView;
-    myViewport = aOther.myViewport;
+    myShaderResourceView = resourceView;
+    myRenderTargetView = targetView;
+    myViewport = std::move(viewport);
     return *this;
 }
 

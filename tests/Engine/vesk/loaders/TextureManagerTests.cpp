@@ -1,0 +1,229 @@
+// The texture cache: keys by path and sRGB mode, placeholders that keep their address, reload on change, and
+// each loader path (DDS, image files, Targa) on real files.
+#include "vesk/loaders/TextureManager.h"
+
+#include "Engine/vesk/graphics/GpuTestContext.h"
+#include "support/AssertCapture.h"
+#include "support/TempFolder.h"
+
+#include "vesk/engine/FileWatcher.h"
+#include "vesk/loaders/TargaLoader.h"
+
+#include "DirectXTex/DdsFile.h"
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+using namespace Orv;
+
+namespace
+{
+DirectX::DdsImage SolidDds(uint32_t aFormat, uint32_t aWidth, uint32_t aHeight, std::array<uint8_t, 4> aPixel)
+{
+    DirectX::DdsImage image;
+    image.myFormat = aFormat;
+    image.myWidth = aWidth;
+    image.myHeight = aHeight;
+    for (uint32_t i = 0; i < aWidth * aHeight; ++i)
+    {
+        image.myBytes.insert(image.myBytes.end(), aPixel.begin(), aPixel.end());
+    }
+    return image;
+}
+
+std::string TargaBytes(uint16_t aWidth, uint16_t aHeight, uint8_t aDepth)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(aWidth & 0xff);
+    bytes[14] = static_cast<char>(aHeight & 0xff);
+    bytes[16] = static_cast<char>(aDepth);
+    bytes += std::string(static_cast<size_t>(aWidth) * aHeight * (aDepth / 8), '\x7f');
+    return bytes;
+}
+
+DXGI_FORMAT FormatOf(const Texture* aTexture)
+{
+    D3D11_SHADER_RESOURCE_VIEW_DESC desc{};
+    aTexture->GetShaderResourceView()->GetDesc(&desc);
+    return desc.Format;
+}
+
+class TextureManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(myContext.IsReady()); }
+
+    std::string Write(const std::string& aName, const DirectX::DdsImage& aImage)
+    {
+        EXPECT_TRUE(DirectX::WriteDdsImage(myFolder.GetPath() / aName, aImage));
+        return (myFolder.GetPath() / aName).string();
+    }
+
+    TextureManager& Textures() { return *myContext.GetTextureManager(); }
+
+    Orv::Test::TempFolder myFolder;
+    Orv::Test::GpuTestContext myContext{64, 32};
+};
+} // namespace
+
+TEST_F(TextureManagerTest, CachesByPathAndSrgbMode)
+{
+    const std::string path = Write("a.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 8, 4, {1, 2, 3, 255}));
+    Texture* plain = Textures().GetTexture(path.c_str(), SrgbMode::Default);
+    Texture* srgb = Textures().GetTexture(path.c_str(), SrgbMode::ForceSrgb);
+    ASSERT_NE(plain, srgb);
+    EXPECT_EQ(Textures().GetTexture(path.c_str(), SrgbMode::Default), plain);
+    EXPECT_EQ(Textures().GetCachedCount(), 2u);
+    EXPECT_EQ(TextureManager::MakeKey(path, SrgbMode::ForceSrgb), path + "#SRGB");
+    EXPECT_EQ(TextureManager::MakeKey(path, SrgbMode::IgnoreSrgb), path + "#NO_SRGB");
+
+    EXPECT_FALSE(plain->IsPlaceholder());
+    EXPECT_EQ(plain->GetPath(), path);
+    EXPECT_EQ(plain->GetPixelSize(), (Vector2ui{8, 4}));
+    EXPECT_FLOAT_EQ(plain->GetRelativeSize().x, 8.f / 32.f); // divided by the render height
+    EXPECT_EQ(FormatOf(plain), DXGI_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(FormatOf(srgb), DXGI_FORMAT_R8G8B8A8_UNORM_SRGB);
+}
+
+TEST_F(TextureManagerTest, MissingFileGivesAStablePlaceholder)
+{
+    Texture* missing = Textures().GetTexture("Textures/missing.dds", SrgbMode::ForceSrgb);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->IsPlaceholder());
+    EXPECT_EQ(missing->GetPixelSize(), (Vector2ui{512, 512}));
+    EXPECT_FLOAT_EQ(missing->GetRelativeSize().y, 0.3f);
+    EXPECT_EQ(missing->GetName(), "Textures/missing.dds");
+    EXPECT_TRUE(missing->GetPath().empty());
+    EXPECT_EQ(missing->GetSrgbMode(), SrgbMode::Default);
+    EXPECT_EQ(missing->GetShaderResourceView(), Textures().GetErrorTexture());
+    EXPECT_EQ(Textures().GetTexture("Textures/missing.dds", SrgbMode::ForceSrgb), missing);
+
+    // The empty path neither resolves to a folder nor is watched; it is a placeholder like any missing file.
+    EXPECT_EQ(Textures().LoadTexture("", SrgbMode::Default, false), nullptr);
+    EXPECT_TRUE(Textures().GetTexture(nullptr)->IsPlaceholder());
+}
+
+TEST_F(TextureManagerTest, FailedReloadTurnsTheSameObjectIntoAPlaceholder)
+{
+    const std::string path = Write("b.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {0, 0, 255, 255}));
+    Texture* texture = Textures().GetTexture(path.c_str());
+    ASSERT_FALSE(texture->IsPlaceholder());
+    myFolder.Write("b.dds", "not a texture");
+    Textures().ReloadTexture(path);
+    EXPECT_TRUE(texture->IsPlaceholder());
+    EXPECT_EQ(Textures().GetTexture(path.c_str()), texture);
+    // A placeholder has no path to reload from, even when the file comes back.
+    Write("b.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {0, 0, 255, 255}));
+    Textures().ReloadTexture(path);
+    EXPECT_TRUE(texture->IsPlaceholder());
+}
+
+TEST_F(TextureManagerTest, ReloadReplacesTheViewInPlace)
+{
+    const std::string path = Write("c.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 255}));
+    Texture* texture = Textures().GetTexture(path.c_str());
+    ID3D11ShaderResourceView* before = texture->GetShaderResourceView();
+    Write("c.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 16, 8, {9, 9, 9, 255}));
+    Textures().ReloadTexture(path);
+    EXPECT_EQ(Textures().GetTexture(path.c_str()), texture);
+    EXPECT_NE(texture->GetShaderResourceView(), before);
+    EXPECT_EQ(texture->GetPixelSize(), (Vector2ui{16, 8}));
+}
+
+TEST_F(TextureManagerTest, EachLoaderPath)
+{
+    const std::string dds = Write("d.dds", SolidDds(DirectX::DdsFormat::BC1_UNORM, 4, 4, {0, 0, 0, 0}));
+    myFolder.Write("e.tga", TargaBytes(2, 2, 32));
+    myFolder.Write("f.TGA", TargaBytes(2, 2, 32));
+    myFolder.Write("g.tga", TargaBytes(2, 2, 24));
+    const struct
+    {
+        const char* myName;
+        std::string myPath;
+        bool myLoads;
+        DXGI_FORMAT myFormat;
+        unsigned int myWidth;
+    } cases[] = {
+        {"BC1 through the DDS reader", dds, true, DXGI_FORMAT_BC1_UNORM, 4},
+        {"32-bit Targa, always sRGB", (myFolder.GetPath() / "e.tga").string(), true, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB,
+         2},
+        {"upper-case Targa extension", (myFolder.GetPath() / "f.TGA").string(), false, DXGI_FORMAT_UNKNOWN, 0},
+        {"24-bit Targa", (myFolder.GetPath() / "g.tga").string(), false, DXGI_FORMAT_UNKNOWN, 0},
+    };
+    for (const auto& c : cases)
+    {
+        Texture* texture = Textures().GetTexture(c.myPath.c_str());
+        EXPECT_EQ(!texture->IsPlaceholder(), c.myLoads) << c.myName;
+        if (c.myLoads)
+        {
+            EXPECT_EQ(FormatOf(texture), c.myFormat) << c.myName;
+            EXPECT_EQ(texture->GetPixelSize().x, c.myWidth) << c.myName;
+        }
+    }
+}
+
+TEST_F(TextureManagerTest, BuiltInTextures)
+{
+    ID3D11Resource* resource = nullptr;
+    Textures().GetErrorTexture()->GetResource(&resource);
+    const std::vector<uint8_t> error = D3D11Test::ReadTexture(static_cast<ID3D11Texture2D*>(resource));
+    resource->Release();
+    ASSERT_EQ(error.size(), 16u * 16u * 4u);
+    EXPECT_EQ((std::vector<uint8_t>(error.begin(), error.begin() + 8)),
+              (std::vector<uint8_t>{0, 0, 0, 255, 255, 0, 255, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(error.begin() + 64, error.begin() + 68)), (std::vector<uint8_t>{255, 0, 255, 255}))
+        << "row 1 starts with magenta";
+
+    const Texture* white = Textures().GetWhiteTexture();
+    EXPECT_EQ(white->GetName(), "WhiteSquare");
+    EXPECT_EQ(white->GetPixelSize(), (Vector2ui{512, 512}));
+    EXPECT_FALSE(white->IsPlaceholder());
+    EXPECT_EQ(Texture::CalculateTextureSize(white->GetShaderResourceView()), (Vector2ui{4, 4}));
+    EXPECT_EQ(Texture::CalculateTextureSize(nullptr), (Vector2ui{0, 0}));
+
+    // The generated engine textures resolve through the engine assets folder.
+    Texture* cube = Textures().GetTexture("Textures/whiteCubeMap.dds");
+    ASSERT_FALSE(cube->IsPlaceholder());
+    D3D11_SHADER_RESOURCE_VIEW_DESC desc{};
+    cube->GetShaderResourceView()->GetDesc(&desc);
+    EXPECT_EQ(desc.ViewDimension, D3D11_SRV_DIMENSION_TEXTURECUBE);
+}
+
+TEST_F(TextureManagerTest, ChangedFileIsReloadedAtTheNextFlush)
+{
+    const std::string path = Write("h.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {1, 1, 1, 255}));
+    FileWatcher watcher;
+    myContext.GetEngine()->GetCreateParameters().myDebugFeatures = ToBits(DebugFeature::Filewatcher);
+    myContext.GetEngine()->SetFileWatcherForTesting(&watcher);
+    Texture* texture = Textures().GetTexture(path.c_str());
+    myContext.GetEngine()->SetFileWatcherForTesting(nullptr);
+    Write("h.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 8, 8, {1, 1, 1, 255}));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    for (int attempt = 0; attempt < 200 && texture->GetPixelSize().x != 8; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        watcher.FlushChanges();
+    }
+    EXPECT_EQ(texture->GetPixelSize(), (Vector2ui{8, 8}));
+}
+
+TEST(TextureManagerTarga, CreateTextureFromTargaRefusesEmptyImages)
+{
+    Orv::Test::GpuTestContext context;
+    ASSERT_TRUE(context.IsReady());
+    EXPECT_EQ(context.GetTextureManager()->CreateTextureFromTarga(nullptr), nullptr);
+    TargaImage empty;
+    empty.myBitsPerPixel = 32;
+    empty.myData = new uint8_t[4];
+    EXPECT_EQ(context.GetTextureManager()->CreateTextureFromTarga(&empty), nullptr);
+}
+
+TEST(TextureManagerBeforeInit, PlaceholdersHaveNoView)
+{
+    TextureManager textures;
+    Texture* texture = textures.GetTexture("Textures/anything.dds");
+    EXPECT_TRUE(texture->IsPlaceholder());
+    EXPECT_EQ(texture->GetShaderResourceView(), nullptr);
+}
