@@ -1,0 +1,155 @@
+// The engine's life steps: start-up in a fixed order, the frame's begin and end, resizing, and shutdown.
+#include "vesk/engine/Engine.h"
+
+#include "vesk/engine/EngineCallbacks.h"
+#include "vesk/engine/FileWatcher.h"
+#include "vesk/engine/WindowHandler.h"
+#include "vesk/graphics/DX11.h"
+#include "vesk/graphics/GraphicsEngine.h"
+#include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/graphics/RenderTarget.h"
+#include "vesk/loaders/TextureManager.h"
+#include "vesk/settings/Settings.h"
+#include "vesk/text/TextService.h"
+
+#include "Win32/Win32Messages.h"
+#include "Win32/Win32Window.h"
+
+namespace Orv
+{
+bool Engine::Start()
+{
+    if (GetInstance() != nullptr)
+    {
+        return false;
+    }
+    // Published before Init: the window procedure and the game's window hook reach the engine while the window
+    // is being created and sized. A failed Init leaves everything in place; the caller ends the program.
+    Engine* engine = new Engine();
+    Publish(engine);
+    return engine->Init();
+}
+
+bool Engine::Init()
+{
+    myFileWatcher = new FileWatcher();
+
+    myWindowHandler = new WindowHandler();
+    if (!myWindowHandler->Init(myParameters, &myParameters.myHInstance, &myParameters.myHwnd))
+    {
+        return false;
+    }
+
+    myDX11 = new DX11();
+    if (!myDX11->Init(myWindowHandler))
+    {
+        myWindowHandler->Close();
+        return false;
+    }
+
+    myTextureManager = new TextureManager();
+    myGraphicsEngine = new GraphicsEngine();
+    if (!myGraphicsEngine->Init())
+    {
+        myWindowHandler->Close();
+        return false;
+    }
+    // Early requests (cube maps, default sprite textures) that failed have become view-less placeholders.
+    myTextureManager->Init();
+
+    myTextService = new TextService();
+    myTextService->Init(); // a FreeType failure leaves texts without fonts
+
+    myTimeScale = 1.0f;
+    return true;
+}
+
+bool Engine::BeginFrame()
+{
+    if (myShouldQuit)
+    {
+        return false;
+    }
+    MSG message = {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        if (message.message == WM_QUIT)
+        {
+            myShouldQuit = true;
+            return false;
+        }
+    }
+    myFileWatcher->FlushChanges();
+    myDX11->BeginFrame(myParameters.myClearColor);
+    myGraphicsEngine->GetGraphicsStateStack().BeginFrame();
+    LatchDrawCallCount();
+    return true;
+}
+
+void Engine::EndFrame()
+{
+    TickTimer();
+    myDX11->EndFrame(myParameters.myEnableVSync);
+    if (myResizePending)
+    {
+        myResizePending = false;
+        HandleResize();
+    }
+}
+
+void Engine::HandleResize()
+{
+    // A failed resize leaves no back buffer: nothing is bound and the resize stays pending for the next frame.
+    if (!myDX11->Resize() || DX11::BackBuffer == nullptr)
+    {
+        myResizePending = true;
+        return;
+    }
+    DX11::BackBuffer->SetAsActiveTarget(nullptr);
+    const Vector2ui size = DX11::GetResolution();
+    myParameters.myRenderSize = {size.x, size.y};
+    RECT rect = {};
+    GetWindowRect(*myParameters.myHwnd, &rect);
+    myParameters.myWindowSize = {static_cast<uint32_t>(rect.right - rect.left),
+                                 static_cast<uint32_t>(rect.bottom - rect.top)};
+}
+
+void Engine::SetFullscreen(bool aFullscreen)
+{
+    myWindowHandler->SetFullscreen(aFullscreen);
+    myIsFullscreen = aFullscreen;
+    myResizePending = true;
+    HandleResize();
+}
+
+void Engine::Shutdown()
+{
+    // The model factory goes first once models exist; it owns nothing of the engine's.
+    Engine* engine = GetInstance();
+    if (engine == nullptr)
+    {
+        return;
+    }
+    delete engine->myFileWatcher;
+    engine->myFileWatcher = nullptr;
+    delete engine->myCallbacks;
+    engine->myCallbacks = nullptr;
+    engine->myParameters.mySecondCallback = nullptr;
+    engine->myParameters.myThirdCallback = nullptr;
+    engine->myParameters.myWindowTitle.clear();
+    delete engine->myTextService;
+    engine->myTextService = nullptr;
+    delete engine->myTextureManager;
+    engine->myTextureManager = nullptr;
+    delete engine->myGraphicsEngine;
+    engine->myGraphicsEngine = nullptr;
+    delete engine->myDX11;
+    engine->myDX11 = nullptr;
+    delete engine->myWindowHandler;
+    engine->myWindowHandler = nullptr;
+    delete engine;
+    Publish(nullptr);
+}
+} // namespace Orv
