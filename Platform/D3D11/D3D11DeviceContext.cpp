@@ -576,6 +576,10 @@ void D3D11DeviceContext::UpdateSubresource(ID3D11Resource* aResource, UINT aSubr
         return;
     }
     D3D11Texture2D* texture = AsTexture(aResource);
+    if (!texture)
+    {
+        return;
+    }
     const D3D11_TEXTURE2D_DESC& desc = texture->GetDescRef();
     const UINT mip = aSubresource % desc.MipLevels;
     const UINT slice = aSubresource / desc.MipLevels;

@@ -105,7 +105,8 @@ struct PipelineSnapshot
     D3D11_VIEWPORT myViewport = {};
 };
 
-// Every draw since the last clear, in order, with the pipeline as it was.
+// Every draw since the last clear, in order, with the pipeline as it was (the first 4096, so a long run does
+// not grow without bound).
 const std::vector<PipelineSnapshot>& GetDraws();
 void ClearDraws();
 // The pipeline of an immediate context right now (myDraw and the counts are left at their defaults).

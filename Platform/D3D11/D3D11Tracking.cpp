@@ -16,7 +16,7 @@ struct Injection
 };
 
 // The draw log keeps the first draws since the last clear, so a long run does not grow without bound.
-constexpr size_t MAX_LOGGED_DRAWS = 65536;
+constexpr size_t MAX_LOGGED_DRAWS = 4096;
 
 std::array<uint64_t, static_cast<size_t>(D3D11Test::Call::Count)> gCallCounts = {};
 std::vector<Injection> gInjections;

@@ -195,13 +195,8 @@ TEST_F(ID3D11DeviceContextTest, SamplerFilterAndAddressModes)
 TEST_F(ID3D11DeviceContextTest, InstancedQuadsWithIntegerAttributesAndRowMajorTransform)
 {
     const std::string code = ReadShader("InstancedQuadVS");
-    const D3D11_INPUT_ELEMENT_DESC elements[] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_UINT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-        {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-    };
     ID3D11InputLayout* layout = nullptr;
-    ASSERT_EQ(myDevice->CreateInputLayout(elements, 3, code.data(), code.size(), &layout), S_OK);
+    ASSERT_EQ(myDevice->CreateInputLayout(INSTANCED_QUAD_ELEMENTS, 3, code.data(), code.size(), &layout), S_OK);
     Keep(layout);
     // A quad (two clockwise triangles) covering x -1..0, y 0..1 of clip space: the top-left quarter.
     const float corners[] = {-1, 1, 0, 1, -1, 0, -1, 0, 0, 1, 0, 0};

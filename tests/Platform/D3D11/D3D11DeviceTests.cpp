@@ -92,17 +92,7 @@ TEST_F(ID3D11DeviceTest, ObjectsOutlivingTheDeviceReleaseSafely)
                                       D3D11_FLOAT32_MAX};
     ID3D11SamplerState* sampler = nullptr;
     ASSERT_EQ(myDevice->CreateSamplerState(&samplerDesc, &sampler), S_OK);
-    for (IUnknown*& kept : myKept)
-    {
-        kept->Release();
-    }
-    myKept.clear();
-    mySrgbTarget.Reset();
-    myLinearTarget.Reset();
-    myBackBuffer.Reset();
-    mySwapChain.Reset();
-    myContext.Reset();
-    myDevice.Reset();
+    ReleaseAll();
     // The GL context is gone; these only free memory now.
     ID3D11Device* device = reinterpret_cast<ID3D11Device*>(1);
     buffer->GetDevice(&device);
@@ -264,11 +254,7 @@ TEST_F(ID3D11DeviceTest, InputLayoutsMustCoverTheShaderInputs)
 {
     myExpectMisuse = true;
     const std::string code = ReadShader("InstancedQuadVS");
-    const D3D11_INPUT_ELEMENT_DESC elements[] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_UINT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-        {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-    };
+    const D3D11_INPUT_ELEMENT_DESC* elements = INSTANCED_QUAD_ELEMENTS;
     ID3D11InputLayout* layout = nullptr;
     EXPECT_EQ(myDevice->CreateInputLayout(elements, 3, code.data(), code.size(), &layout), S_OK);
     Keep(layout);

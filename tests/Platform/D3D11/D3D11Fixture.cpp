@@ -41,6 +41,14 @@ void D3D11Fixture::TearDown()
     {
         EXPECT_EQ(D3D11Test::GetValidationMessages(), std::vector<std::string>{});
     }
+    ReleaseAll();
+    EXPECT_EQ(D3D11Test::GetLiveObjectCount(), 0u);
+    D3D11Test::DestroyTestWindow(myWindow);
+    D3D11Test::ResetAll();
+}
+
+void D3D11Fixture::ReleaseAll()
+{
     if (myContext)
     {
         myContext->ClearState();
@@ -56,9 +64,6 @@ void D3D11Fixture::TearDown()
     mySwapChain.Reset();
     myContext.Reset();
     myDevice.Reset();
-    EXPECT_EQ(D3D11Test::GetLiveObjectCount(), 0u);
-    D3D11Test::DestroyTestWindow(myWindow);
-    D3D11Test::ResetAll();
 }
 
 ID3D11Buffer* D3D11Fixture::MakeConstantBuffer(UINT aBytes, const void* aData)

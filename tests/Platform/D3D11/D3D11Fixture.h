@@ -34,6 +34,13 @@ template <class T> struct Com
 
 std::string ReadShader(const char* aName);
 
+// The inputs of InstancedQuadVS: a corner per vertex, an integer colour and an offset per instance.
+inline const D3D11_INPUT_ELEMENT_DESC INSTANCED_QUAD_ELEMENTS[3] = {
+    {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_UINT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+    {"TEXCOORD", 1, DXGI_FORMAT_R32G32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+};
+
 class D3D11Fixture : public testing::Test
 {
 protected:
@@ -41,6 +48,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // Releases every object of the fixture, the device last.
+    void ReleaseAll();
 
     ID3D11Buffer* MakeConstantBuffer(UINT aBytes, const void* aData = nullptr);
     ID3D11Texture2D* MakeTexture(UINT aWidth, UINT aHeight, DXGI_FORMAT aFormat, const void* aPixels,
