@@ -1,0 +1,83 @@
+// The entry routine: settings, engine start with the window hook that builds the game services, the window icon,
+// the game world and the frame loop.
+#include "Go.h"
+
+#include "GameServices.h"
+#include "GameWorld.h"
+
+#include "vesk/engine/Engine.h"
+#include "vesk/input/InputManager.h"
+#include "vesk/settings/Settings.h"
+
+#include "Win32/Win32Messages.h"
+#include "Win32/Win32Window.h"
+
+#include <cstdlib>
+
+namespace
+{
+LRESULT GameWindowHook(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
+{
+    GameServices::GetInstance();
+    if (!GameServices::myInputManager->HandleMessage(aMessage, aWParam, aLParam) && aMessage == WM_DESTROY)
+    {
+        GameServices::Quit();
+        PostQuitMessage(0);
+    }
+    return 0;
+}
+
+void SetWindowIcon()
+{
+    HANDLE icon = LoadImageW(nullptr, L"T_icon.ico", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_LOADFROMFILE);
+    if (icon == nullptr)
+    {
+        return;
+    }
+    const LPARAM iconParam = reinterpret_cast<LPARAM>(icon);
+    HWND window = *Orv::Engine::GetInstance()->GetHWND();
+    SendMessageW(window, WM_SETICON, ICON_SMALL, iconParam);
+    SendMessageW(window, WM_SETICON, ICON_BIG, iconParam);
+    SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_SMALL, iconParam);
+    SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_BIG, iconParam);
+}
+} // namespace
+
+void Go(char** aArgv)
+{
+    FreeConsole();
+    Orv::LoadSettings("Game.json");
+    Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
+    parameters.myWindowProcCallback = &GameWindowHook;
+    parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
+    if (!Orv::Engine::Start())
+    {
+        std::system("pause");
+        return;
+    }
+    // The window normally sends messages while it is set up; this covers a start during which none arrived.
+    GameServices::GetInstance();
+    SetWindowIcon();
+
+    {
+        GameWorld world;
+        world.Init(aArgv);
+        Orv::Engine* engine = Orv::Engine::GetInstance();
+        if (engine->BeginFrame())
+        {
+            do
+            {
+                GameServices::myInputManager->Update();
+                GameServices::myInputManager->PollGamepad();
+                world.Update(engine->GetDeltaTime());
+                world.Render();
+                engine->EndFrame();
+                if (GameServices::myShouldQuit)
+                {
+                    break;
+                }
+            } while (engine->BeginFrame());
+        }
+    }
+    Orv::Engine::Shutdown();
+}

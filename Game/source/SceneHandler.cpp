@@ -1,0 +1,329 @@
+// The scene handler: scene loads through the behaviour registry, the per-frame update and render passes with
+// their height band, the fade between scenes and the main level's preload thread.
+#include "SceneHandler.h"
+
+#include "BehaviourRegistry.h"
+#include "Collisions.h"
+#include "GameCursor.h"
+#include "GameServices.h"
+#include "Player.h"
+
+#include "vesk/Math/Color.h"
+#include "vesk/UI/CanvasRegistry.h"
+#include "vesk/UI/UIElementKinds.h"
+#include "vesk/core/TextConvert.h"
+#include "vesk/graphics/Camera.h"
+#include "vesk/scene/SceneObjectDefinition.h"
+#include "vesk/settings/Settings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+std::function<bool(const BehaviourBase&)> SceneHandler::ourPlayerPredicateForTesting;
+std::function<void()> SceneHandler::ourPreloadHookForTesting;
+std::function<void()> SceneHandler::ourRegisterHookForTesting;
+
+namespace
+{
+const char* MAIN_GAME_SCENE = "MainGame.kvs";
+const char* CREDITS_SCENE = "CreditsScene.kvs";
+
+bool IsTint(const Orv::Color& aColor, float aAlpha)
+{
+    return aColor.r == 0.0f && aColor.g == 0.0f && aColor.b == 0.0f && aColor.a == aAlpha;
+}
+
+float Lerp(float aFrom, float aTo, float aT)
+{
+    return aFrom + aT * (aTo - aFrom);
+}
+} // namespace
+
+SceneHandler::SceneHandler()
+{
+    for (int i = 0; i < 7; ++i)
+    {
+        myAlwaysUpdatedIds[i] = Orv::StringRegistry::RegisterOrGetString(myAlwaysUpdatedNames[i]);
+    }
+    myPlayerId = Orv::StringRegistry::RegisterOrGetString(myPlayerName);
+    myRainForegroundId = Orv::StringRegistry::RegisterOrGetString("RainForeground");
+    myPreloadThread = std::thread([this] { PreloadMainGame(); });
+}
+
+SceneHandler::~SceneHandler()
+{
+    if (myPreloadThread.joinable())
+    {
+        myPreloadThread.join();
+    }
+    DeleteAllBehaviours();
+}
+
+void SceneHandler::PreloadMainGame()
+{
+    if (ourPreloadHookForTesting)
+    {
+        ourPreloadHookForTesting();
+    }
+    // An exception leaving a thread body ends the process, so a broken main level is reported here instead.
+    try
+    {
+        Orv::LoadScene(MAIN_GAME_SCENE, myPreloadedMainScene);
+    }
+    catch (const std::exception& exception)
+    {
+        std::printf("Failed to load scene %s: %s\n", MAIN_GAME_SCENE, exception.what());
+    }
+    myIsPreloadDone.store(true, std::memory_order_release);
+}
+
+void SceneHandler::DeleteAllBehaviours()
+{
+    // Moved out first: a destructor that looks through the list must not meet freed entries.
+    std::vector<std::unique_ptr<BehaviourBase>> behaviours = std::move(myBehaviours);
+    myBehaviours.clear();
+    for (std::unique_ptr<BehaviourBase>& behaviour : behaviours)
+    {
+        behaviour.reset();
+    }
+}
+
+void SceneHandler::LoadScene(const std::string& aSceneName)
+{
+    myCurrentSceneName = aSceneName;
+    DeleteAllBehaviours();
+    RegisterAllBehaviours();
+    if (ourRegisterHookForTesting)
+    {
+        ourRegisterHookForTesting();
+    }
+
+    Orv::Scene scene;
+    if (aSceneName != MAIN_GAME_SCENE)
+    {
+        try
+        {
+            Orv::LoadScene(aSceneName.c_str(), scene);
+        }
+        catch (const std::exception& exception)
+        {
+            std::printf("Failed to load scene %s: %s\n", aSceneName.c_str(), exception.what());
+        }
+    }
+    else
+    {
+        while (!myIsPreloadDone.load(std::memory_order_acquire))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        scene = myPreloadedMainScene;
+    }
+
+    Orv::SceneObjectDefinitionManager definitions;
+    try
+    {
+        definitions.LoadDefinitions(Orv::ToNarrowString(Orv::GetGameAssetsPath()));
+    }
+    catch (const std::exception& exception)
+    {
+        std::printf("Failed to load scene %s: %s\n", aSceneName.c_str(), exception.what());
+    }
+
+    std::vector<Orv::ScenePropertyDefinition> properties;
+    for (const std::shared_ptr<Orv::SceneObject>& object : scene.GetObjectsInLoadOrder())
+    {
+        properties.clear();
+        object->CalculateCombinedPropertySet(definitions, properties);
+        std::unique_ptr<BehaviourBase> behaviour = BehaviourRegistry::Create(object->definition.GetString());
+        if (behaviour == nullptr)
+        {
+            continue;
+        }
+        behaviour->Init(properties, object);
+        behaviour->ForgetProperties();
+        myBehaviours.push_back(std::move(behaviour));
+    }
+
+    BaseCollisions::SortStaticColliders();
+    myCullBand = myCullDistance + myCullMargin;
+
+    if (myTransitionImage == nullptr)
+    {
+        if (GameServices::myCanvasRegistry != nullptr)
+        {
+            myTransitionCanvas.Load(Orv::StringRegistry::RegisterOrGetString("SceneTransitionCanvas"),
+                                    *GameServices::myCanvasRegistry);
+        }
+        myTransitionImage = myTransitionCanvas.GetImage("SceneTransitionImage");
+        myTransitionDuration = 1.0f;
+        if (myTransitionImage != nullptr)
+        {
+            myTransitionImage->myTint = Orv::Color(0.0f, 0.0f, 0.0f, 0.0f);
+        }
+    }
+    if (GameServices::myCursor != nullptr)
+    {
+        GameServices::myCursor->Init();
+    }
+}
+
+void SceneHandler::ChangeScene(const std::string& aSceneName)
+{
+    myNextSceneName = aSceneName;
+    myCurrentSceneName = aSceneName;
+    myIsChangingScene = true;
+    myTransitionTimer = 0.0f;
+}
+
+BehaviourBase* SceneHandler::FindPlayer() const
+{
+    for (const std::unique_ptr<BehaviourBase>& behaviour : myBehaviours)
+    {
+        const bool isPlayer = ourPlayerPredicateForTesting ? ourPlayerPredicateForTesting(*behaviour)
+                                                           : dynamic_cast<const Player*>(behaviour.get()) != nullptr;
+        if (isPlayer)
+        {
+            return behaviour.get();
+        }
+    }
+    return nullptr;
+}
+
+Orv::StringId SceneHandler::GetTypeName(const BehaviourBase& aBehaviour)
+{
+    const std::shared_ptr<Orv::SceneObject>& object = aBehaviour.GetSceneObject();
+    return object != nullptr ? object->definition : Orv::StringId();
+}
+
+bool SceneHandler::IsAlwaysUpdated(Orv::StringId aTypeName) const
+{
+    return std::find(std::begin(myAlwaysUpdatedIds), std::end(myAlwaysUpdatedIds), aTypeName) !=
+           std::end(myAlwaysUpdatedIds);
+}
+
+namespace
+{
+float GetHeight(const BehaviourBase& aBehaviour)
+{
+    const std::shared_ptr<Orv::SceneObject>& object = aBehaviour.GetSceneObject();
+    return object != nullptr ? object->translation.y : 0.0f;
+}
+} // namespace
+
+void SceneHandler::Update()
+{
+    gPlayTime += GameServices::GetDeltaTime();
+    BehaviourBase* player = FindPlayer();
+
+    if (myIsChangingScene)
+    {
+        myTransitionTimer += GameServices::GetUnscaledDeltaTime();
+        // Without a transition image there is nothing to fade: the change loads at once.
+        if (myTransitionImage == nullptr || IsTint(myTransitionImage->myTint, 1.0f))
+        {
+            gRainEmitters.clear();
+            DeleteAllBehaviours();
+            LoadScene(myNextSceneName);
+            myIsChangingScene = false;
+            myTransitionTimer = 0.0f;
+            return;
+        }
+        const float t = myTransitionDuration > 0.0f ? myTransitionTimer / myTransitionDuration : 1.0f;
+        const float alpha = std::clamp(Lerp(myTransitionImage->myTint.a, 1.0f, t), 0.0f, 1.0f);
+        myTransitionImage->myTint = Orv::Color(0.0f, 0.0f, 0.0f, alpha);
+        return;
+    }
+    if (myTransitionImage != nullptr && !IsTint(myTransitionImage->myTint, 0.0f))
+    {
+        const float t = myTransitionDuration > 0.0f ? myTransitionTimer / myTransitionDuration : 1.0f;
+        const float alpha = std::clamp(Lerp(myTransitionImage->myTint.a, 0.0f, t), 0.0f, 1.0f);
+        myTransitionImage->myTint = Orv::Color(0.0f, 0.0f, 0.0f, alpha);
+        myTransitionTimer += GameServices::GetUnscaledDeltaTime();
+    }
+
+    if (GameServices::myCursor != nullptr)
+    {
+        GameServices::myCursor->Update();
+    }
+
+    const bool isCredits = myCurrentSceneName == CREDITS_SCENE;
+    for (size_t i = 0; i < myBehaviours.size(); ++i)
+    {
+        BehaviourBase& behaviour = *myBehaviours[i];
+        if (behaviour.IsMarkedForDestroy())
+        {
+            continue;
+        }
+        const Orv::StringId typeName = GetTypeName(behaviour);
+        if (IsAlwaysUpdated(typeName))
+        {
+            behaviour.Update();
+            continue;
+        }
+        const bool isPlayerType = typeName == myPlayerId;
+        if (isPlayerType)
+        {
+            myPlayerPosition = behaviour.GetPosition();
+        }
+        if (behaviour.IsDead() && !isPlayerType && player != nullptr)
+        {
+            if (player->IsDead())
+            {
+                behaviour.SetActive(true);
+                behaviour.SetDead(false);
+            }
+            if (player->IsCheckpointSaved())
+            {
+                behaviour.Destroy();
+            }
+        }
+        const float height = GetHeight(behaviour);
+        const float playerY = myPlayerPosition.y;
+        if ((playerY + myCullBand > height && height > playerY - myCullBand) || isPlayerType || isCredits)
+        {
+            behaviour.Update();
+        }
+    }
+
+    myFpsTimer += GameServices::GetDeltaTime();
+    if (myFpsTimer < 1.0f)
+    {
+        myFrameCount += 1.0f;
+    }
+    else
+    {
+        myFps = myFrameCount;
+        myFpsTimer = 0.0f;
+        myFrameCount = 0.0f;
+        std::cout << "Calculate FPS: " << myFps << std::endl;
+    }
+
+    // Marked behaviours leave the list before any of them is deleted, so their destructors see only live ones.
+    const auto firstMarked = std::stable_partition(
+        myBehaviours.begin(), myBehaviours.end(),
+        [](const std::unique_ptr<BehaviourBase>& aBehaviour) { return !aBehaviour->IsMarkedForDestroy(); });
+    std::vector<std::unique_ptr<BehaviourBase>> marked(std::make_move_iterator(firstMarked),
+                                                       std::make_move_iterator(myBehaviours.end()));
+    myBehaviours.erase(firstMarked, myBehaviours.end());
+    marked.clear();
+}
+
+void SceneHandler::Render()
+{
+    const bool isCredits = myCurrentSceneName == CREDITS_SCENE;
+    for (size_t i = 0; i < myBehaviours.size(); ++i)
+    {
+        BehaviourBase& behaviour = *myBehaviours[i];
+        const float cameraY = GameServices::myCamera != nullptr ? GameServices::myCamera->GetTransform()(4, 2) : 0.0f;
+        const float height = GetHeight(behaviour);
+        const Orv::StringId typeName = GetTypeName(behaviour);
+        if ((cameraY + myCullBand > height && height > cameraY - myCullBand) || typeName == myPlayerId ||
+            typeName == myRainForegroundId || isCredits)
+        {
+            behaviour.Render();
+        }
+    }
+}
