@@ -254,6 +254,42 @@ void D3D11DeviceContext::BindUnit(UINT aUnit, D3D11ShaderResourceView* aView)
     }
 }
 
+bool D3D11DeviceContext::IsBoundAsOutput(const D3D11Texture2D* aTexture) const
+{
+    for (const auto& target : myRenderTargets)
+    {
+        if (target && target->GetTarget().myTexture.Get() == aTexture)
+        {
+            return true;
+        }
+    }
+    return myDepthStencilView && myDepthStencilView->GetTarget().myTexture.Get() == aTexture;
+}
+
+void D3D11DeviceContext::UnbindInputsOf(const D3D11Texture2D* aTexture)
+{
+    const bool gl = myCore->CanCallGl();
+    for (UINT slot = 0; slot < RESOURCE_SLOTS; ++slot)
+    {
+        if (myPSResources[slot] && myPSResources[slot]->GetTarget().myTexture.Get() == aTexture)
+        {
+            myPSResources[slot].Reset(nullptr);
+            if (gl)
+            {
+                BindUnit(slot, nullptr);
+            }
+        }
+        if (myVSResources[slot] && myVSResources[slot]->GetTarget().myTexture.Get() == aTexture)
+        {
+            myVSResources[slot].Reset(nullptr);
+            if (gl)
+            {
+                BindUnit(VERTEX_SHADER_FIRST_UNIT + slot, nullptr);
+            }
+        }
+    }
+}
+
 void D3D11DeviceContext::SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots, UINT aFirstUnit, UINT aStartSlot,
                                             UINT aCount, ID3D11ShaderResourceView* const* aViews, const char* aCall)
 {
@@ -266,6 +302,12 @@ void D3D11DeviceContext::SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots
     for (UINT i = 0; i < aCount; ++i)
     {
         D3D11ShaderResourceView* view = Cast<D3D11ShaderResourceView>(aViews[i]);
+        // As the Direct3D runtime does, a texture bound for output cannot be read at the same time; GL would
+        // sample it in an undefined feedback loop.
+        if (view && IsBoundAsOutput(view->GetTarget().myTexture.Get()))
+        {
+            view = nullptr;
+        }
         aSlots[aStartSlot + i].Reset(view);
         if (gl)
         {
@@ -390,6 +432,18 @@ void D3D11DeviceContext::OMSetRenderTargets(UINT aCount, ID3D11RenderTargetView*
         myRenderTargets[i].Reset(i < aCount ? Cast<D3D11RenderTargetView>(aViews[i]) : nullptr);
     }
     myDepthStencilView.Reset(Cast<D3D11DepthStencilView>(aDepthView));
+    // Binding for output unbinds the same textures from the shader inputs, as in Direct3D.
+    for (const auto& target : myRenderTargets)
+    {
+        if (target)
+        {
+            UnbindInputsOf(target->GetTarget().myTexture.Get());
+        }
+    }
+    if (myDepthStencilView)
+    {
+        UnbindInputsOf(myDepthStencilView->GetTarget().myTexture.Get());
+    }
     ApplyRenderTargets();
     ApplyDepthStencil();
 }

@@ -83,6 +83,8 @@ private:
     void ApplySamplers();
     void ApplyViewports();
     void BindUnit(UINT aUnit, D3D11ShaderResourceView* aView);
+    bool IsBoundAsOutput(const D3D11Texture2D* aTexture) const;
+    void UnbindInputsOf(const D3D11Texture2D* aTexture);
     void SetConstantBuffers(Ref<D3D11Buffer>* aSlots, GLuint aFirstBinding, UINT aStartSlot, UINT aCount,
                             ID3D11Buffer* const* aBuffers, const char* aCall);
     void SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots, UINT aFirstUnit, UINT aStartSlot, UINT aCount,

@@ -308,11 +308,19 @@ TEST_F(ID3D11DeviceContextTest, RenderTargetDrawnIntoAndSampledBack)
     myContext->RSSetViewports(1, &topHalf);
     DrawFullscreen(MakePixelShader("ColorPS"), {0, 0, 1, 1});
 
+    // While the texture is bound for output, it cannot be bound for reading, as in Direct3D.
+    myContext->PSSetShaderResources(0, 1, &view);
+    EXPECT_EQ(D3D11Test::GetPipeline(myContext).myPSResources[0], nullptr);
+
     BindBackBuffer(false);
     myContext->PSSetShaderResources(0, 1, &view);
     DrawFullscreen(MakePixelShader("TexturePS"), {1, 1, 0, 0});
     ExpectNear(Pixel(10, 10), {0, 0, 255, 255});
     ExpectNear(Pixel(10, 50), {0, 0, 0, 255});
+
+    // Binding it for output again unbinds it from the inputs.
+    myContext->OMSetRenderTargets(1, &target, nullptr);
+    EXPECT_EQ(D3D11Test::GetPipeline(myContext).myPSResources[0], nullptr);
 }
 
 TEST_F(ID3D11DeviceContextTest, CubeMapFacesAndCompressedBlocks)
@@ -383,4 +391,62 @@ TEST_F(ID3D11DeviceContextTest, MapKeepsUnwrittenBytesAndChecksUsage)
     myExpectMisuse = true;
     ID3D11Buffer* fixed = MakeConstantBuffer(16);
     EXPECT_EQ(myContext->Map(fixed, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), E_INVALIDARG);
+}
+
+TEST_F(ID3D11DeviceContextTest, SrgbTexturesDecodeWhenSampled)
+{
+    // A dynamic sRGB texture with initial data, as image loaders make them: byte 128 is 0.216 linear, which a
+    // linear target stores as 55.
+    const uint8_t pixel[4] = {128, 128, 128, 255};
+    D3D11_TEXTURE2D_DESC desc = {1,
+                                 1,
+                                 1,
+                                 1,
+                                 DXGI_FORMAT_R8G8B8A8_UNORM_SRGB,
+                                 {1, 0},
+                                 D3D11_USAGE_DYNAMIC,
+                                 D3D11_BIND_SHADER_RESOURCE,
+                                 D3D11_CPU_ACCESS_WRITE,
+                                 0};
+    const D3D11_SUBRESOURCE_DATA data = {pixel, 4, 0};
+    ID3D11Texture2D* texture = nullptr;
+    ASSERT_EQ(myDevice->CreateTexture2D(&desc, &data, &texture), S_OK);
+    Keep(texture);
+    EXPECT_EQ(D3D11Test::ReadTexture(texture), std::vector<uint8_t>(pixel, pixel + 4)) << "stored as given";
+    ID3D11ShaderResourceView* view = MakeView(texture);
+    BindBackBuffer(false);
+    myContext->PSSetShaderResources(0, 1, &view);
+    DrawFullscreen(MakePixelShader("TexturePS"), {1, 1, 0, 0});
+    ExpectNear(Pixel(3, 3), {55, 55, 55, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, UpdateSubresourceThenGenerateMips)
+{
+    // A 4 x 4 checkerboard of black and white: its 1 x 1 level averages to grey.
+    D3D11_TEXTURE2D_DESC desc = {4,
+                                 4,
+                                 0,
+                                 1,
+                                 DXGI_FORMAT_R8G8B8A8_UNORM,
+                                 {1, 0},
+                                 D3D11_USAGE_DEFAULT,
+                                 D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET,
+                                 0,
+                                 D3D11_RESOURCE_MISC_GENERATE_MIPS};
+    ID3D11Texture2D* texture = nullptr;
+    ASSERT_EQ(myDevice->CreateTexture2D(&desc, nullptr, &texture), S_OK);
+    Keep(texture);
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i)
+    {
+        const uint8_t value = ((i % 4) + (i / 4)) % 2 ? 255 : 0;
+        pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = value;
+        pixels[i * 4 + 3] = 255;
+    }
+    myContext->UpdateSubresource(texture, 0, nullptr, pixels.data(), 16, 0);
+    EXPECT_EQ(D3D11Test::ReadTexture(texture, 0), pixels);
+    myContext->GenerateMips(MakeView(texture));
+    const std::vector<uint8_t> smallest = D3D11Test::ReadTexture(texture, 2);
+    ASSERT_EQ(smallest.size(), 4u);
+    EXPECT_NEAR(smallest[0], 128, 2);
 }
