@@ -14,269 +14,258 @@
 
 using namespace Orv;
 
-namespace {
-int LinearToSrgbByte(float aLinear) {
-  const float s = aLinear <= 0.0031308f
-                      ? aLinear * 12.92f
-                      : 1.055f * std::pow(aLinear, 1.f / 2.4f) - 0.055f;
-  return static_cast<int>(std::lround(s * 255.f));
+namespace
+{
+int LinearToSrgbByte(float aLinear)
+{
+    const float s = aLinear <= 0.0031308f ? aLinear * 12.92f : 1.055f * std::pow(aLinear, 1.f / 2.4f) - 0.055f;
+    return static_cast<int>(std::lround(s * 255.f));
 }
 
-// A small immutable texture of RGBA8 pixels, as a shader resource view.
-ID3D11ShaderResourceView *MakeTexture(UINT aWidth, UINT aHeight,
-                                      const std::vector<uint8_t> &aPixels) {
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = aWidth;
-  desc.Height = aHeight;
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-  desc.SampleDesc = {1, 0};
-  desc.Usage = D3D11_USAGE_IMMUTABLE;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-  const D3D11_SUBRESOURCE_DATA data = {aPixels.data(), aWidth * 4,
-                                       aWidth * aHeight * 4};
-  ID3D11Texture2D *texture = nullptr;
-  EXPECT_EQ(DX11::Device->CreateTexture2D(&desc, &data, &texture), S_OK);
-  ID3D11ShaderResourceView *view = nullptr;
-  EXPECT_EQ(DX11::Device->CreateShaderResourceView(texture, nullptr, &view),
-            S_OK);
-  texture->Release();
-  return view;
+// A small RGBA8 texture, as a shader resource view.
+ID3D11ShaderResourceView* MakeTexture(UINT aWidth, UINT aHeight, const std::vector<uint8_t>& aPixels)
+{
+    ID3D11Texture2D* texture = Orv::Test::CreateTestTexture(aWidth, aHeight, DXGI_FORMAT_R8G8B8A8_UNORM,
+                                                            D3D11_BIND_SHADER_RESOURCE, aPixels.data());
+    ID3D11ShaderResourceView* view = nullptr;
+    EXPECT_EQ(DX11::Device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    texture->Release();
+    return view;
 }
 
-class RenderReadbackTest : public testing::Test {
+class RenderReadbackTest : public testing::Test
+{
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(myContext.IsReady());
-    ASSERT_TRUE(myStack.Init());
-    ASSERT_TRUE(myCopy.Init("Shaders/PostprocessCopyPS"));
-  }
-
-  void TearDown() override {
-    DX11::Context->ClearState();
-    for (ID3D11ShaderResourceView *view : myViews) {
-      view->Release();
+    void SetUp() override
+    {
+        ASSERT_TRUE(myContext.IsReady());
+        ASSERT_TRUE(myStack.Init());
+        ASSERT_TRUE(myCopy.Init("Shaders/PostprocessCopyPS"));
     }
-  }
 
-  ID3D11ShaderResourceView *Texture(UINT aWidth, UINT aHeight,
-                                    const std::vector<uint8_t> &aPixels) {
-    myViews.push_back(MakeTexture(aWidth, aHeight, aPixels));
-    return myViews.back();
-  }
+    void TearDown() override
+    {
+        DX11::Context->ClearState();
+        for (ID3D11ShaderResourceView* view : myViews)
+        {
+            view->Release();
+        }
+    }
 
-  // Clears the back buffer to an sRGB grey and copies aView over all of it with
-  // the stack's current modes.
-  std::vector<uint8_t> CopyOver(ID3D11ShaderResourceView *aView,
-                                float aClearGrey = 0.f) {
-    myContext.GetDX11().BeginFrame({aClearGrey, aClearGrey, aClearGrey, 1.f});
-    myStack.UpdateGpuStates(false);
-    DX11::Context->PSSetShaderResources(0, 1, &aView);
-    myCopy.Render();
-    return D3D11Test::ReadBackBuffer(DX11::SwapChain);
-  }
+    ID3D11ShaderResourceView* Texture(UINT aWidth, UINT aHeight, const std::vector<uint8_t>& aPixels)
+    {
+        myViews.push_back(MakeTexture(aWidth, aHeight, aPixels));
+        return myViews.back();
+    }
 
-  static int Red(const std::vector<uint8_t> &aPixels, int aX, int aY) {
-    return aPixels[(aY * 64 + aX) * 4];
-  }
+    // Clears the back buffer to an sRGB grey and copies aView over all of it with
+    // the stack's current modes.
+    std::vector<uint8_t> CopyOver(ID3D11ShaderResourceView* aView, float aClearGrey = 0.f)
+    {
+        myContext.GetDX11().BeginFrame({aClearGrey, aClearGrey, aClearGrey, 1.f});
+        myStack.UpdateGpuStates(false);
+        DX11::Context->PSSetShaderResources(0, 1, &aView);
+        myCopy.Render();
+        return D3D11Test::ReadBackBuffer(DX11::SwapChain);
+    }
 
-  Orv::Test::GpuTestContext myContext;
-  GraphicsStateStack myStack;
-  FullscreenEffect myCopy;
-  std::vector<ID3D11ShaderResourceView *> myViews;
+    static int Red(const std::vector<uint8_t>& aPixels, int aX, int aY) { return aPixels[(aY * 64 + aX) * 4]; }
+
+    Orv::Test::GpuTestContext myContext;
+    GraphicsStateStack myStack;
+    FullscreenEffect myCopy;
+    std::vector<ID3D11ShaderResourceView*> myViews;
 };
 } // namespace
 
-TEST_F(RenderReadbackTest, BlendModes) {
-  ID3D11ShaderResourceView *halfWhite = Texture(1, 1, {255, 255, 255, 128});
-  const float background = 0.5f; // sRGB, about 0.214 linear
-  const float linearBackground = Color::ChannelToLinear(background);
-  const float alpha = 128.f / 255.f;
-  const struct {
-    BlendState myState;
-    int myExpected;
-  } cases[] = {
-      {BlendState::Disabled, 255},
-      {BlendState::AlphaBlend,
-       LinearToSrgbByte(alpha + (1.f - alpha) * linearBackground)},
-      {BlendState::Additive, LinearToSrgbByte(alpha + linearBackground)},
-  };
-  for (const auto &c : cases) {
-    myStack.SetBlendState(c.myState);
-    const std::vector<uint8_t> pixels = CopyOver(halfWhite, background);
-    EXPECT_NEAR(Red(pixels, 10, 10), c.myExpected, 2)
-        << static_cast<int>(c.myState);
-    if (c.myState != BlendState::Disabled) {
-      EXPECT_EQ(pixels[3], 255) << "alpha takes the larger value";
+TEST_F(RenderReadbackTest, BlendModes)
+{
+    ID3D11ShaderResourceView* halfWhite = Texture(1, 1, {255, 255, 255, 128});
+    const float background = 0.5f; // sRGB, about 0.214 linear
+    const float linearBackground = Color::ChannelToLinear(background);
+    const float alpha = 128.f / 255.f;
+    const struct
+    {
+        BlendState myState;
+        int myExpected;
+    } cases[] = {
+        {BlendState::Disabled, 255},
+        {BlendState::AlphaBlend, LinearToSrgbByte(alpha + (1.f - alpha) * linearBackground)},
+        {BlendState::Additive, LinearToSrgbByte(alpha + linearBackground)},
+    };
+    for (const auto& c : cases)
+    {
+        myStack.SetBlendState(c.myState);
+        const std::vector<uint8_t> pixels = CopyOver(halfWhite, background);
+        EXPECT_NEAR(Red(pixels, 10, 10), c.myExpected, 2) << static_cast<int>(c.myState);
+        if (c.myState != BlendState::Disabled)
+        {
+            EXPECT_EQ(pixels[3], 255) << "alpha takes the larger value";
+        }
     }
-  }
-  // Half-transparent white over black: 50 % linear, stored as about 188.
-  myStack.SetBlendState(BlendState::AlphaBlend);
-  EXPECT_NEAR(Red(CopyOver(halfWhite, 0.f), 32, 32), 188, 2);
+    // Half-transparent white over black: 50 % linear, stored as about 188.
+    myStack.SetBlendState(BlendState::AlphaBlend);
+    EXPECT_NEAR(Red(CopyOver(halfWhite, 0.f), 32, 32), 188, 2);
 }
 
-TEST_F(RenderReadbackTest, SamplerFiltersAndAddressModes) {
-  // Black then white, magnified to 64 pixels: texel centres at u 0.25 and 0.75.
-  ID3D11ShaderResourceView *blackWhite =
-      Texture(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
-  myStack.SetBlendState(BlendState::Disabled);
-  const struct {
-    SamplerFilter myFilter;
-    SamplerAddressMode myMode;
-    int myLeftEdge;      // x 0
-    int myLeftOfMiddle;  // x 31
-    int myRightOfMiddle; // x 32
-  } cases[] = {
-      {SamplerFilter::Point, SamplerAddressMode::Clamp, 0, 0, 255},
-      {SamplerFilter::Point, SamplerAddressMode::Wrap, 0, 0, 255},
-      {SamplerFilter::Bilinear, SamplerAddressMode::Clamp, 0, -1, -1},
-      {SamplerFilter::Bilinear, SamplerAddressMode::Wrap, -1, -1, -1},
-      {SamplerFilter::Bilinear, SamplerAddressMode::Mirror, 0, -1, -1},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << "filter " << static_cast<int>(c.myFilter)
-                                    << " mode " << static_cast<int>(c.myMode));
-    myStack.SetSamplerState(c.myFilter, c.myMode);
-    const std::vector<uint8_t> pixels = CopyOver(blackWhite);
-    // -1: a blend of both texels, neither black nor white.
-    for (const auto &[x, expected] :
-         {std::pair{0, c.myLeftEdge}, std::pair{31, c.myLeftOfMiddle},
-          std::pair{32, c.myRightOfMiddle}}) {
-      if (expected < 0) {
-        EXPECT_GT(Red(pixels, x, 5), 60) << "x " << x;
-        EXPECT_LT(Red(pixels, x, 5), 240) << "x " << x;
-      } else {
-        EXPECT_NEAR(Red(pixels, x, 5), expected, 1) << "x " << x;
-      }
+TEST_F(RenderReadbackTest, SamplerFiltersAndAddressModes)
+{
+    // Black then white, magnified to 64 pixels: texel centres at u 0.25 and 0.75.
+    ID3D11ShaderResourceView* blackWhite = Texture(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
+    myStack.SetBlendState(BlendState::Disabled);
+    const struct
+    {
+        SamplerFilter myFilter;
+        SamplerAddressMode myMode;
+        int myLeftEdge;      // x 0
+        int myLeftOfMiddle;  // x 31
+        int myRightOfMiddle; // x 32
+    } cases[] = {
+        {SamplerFilter::Point, SamplerAddressMode::Clamp, 0, 0, 255},
+        {SamplerFilter::Point, SamplerAddressMode::Wrap, 0, 0, 255},
+        {SamplerFilter::Bilinear, SamplerAddressMode::Clamp, 0, -1, -1},
+        {SamplerFilter::Bilinear, SamplerAddressMode::Wrap, -1, -1, -1},
+        {SamplerFilter::Bilinear, SamplerAddressMode::Mirror, 0, -1, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "filter " << static_cast<int>(c.myFilter) << " mode "
+                                        << static_cast<int>(c.myMode));
+        myStack.SetSamplerState(c.myFilter, c.myMode);
+        const std::vector<uint8_t> pixels = CopyOver(blackWhite);
+        // -1: a blend of both texels, neither black nor white.
+        for (const auto& [x, expected] :
+             {std::pair{0, c.myLeftEdge}, std::pair{31, c.myLeftOfMiddle}, std::pair{32, c.myRightOfMiddle}})
+        {
+            if (expected < 0)
+            {
+                EXPECT_GT(Red(pixels, x, 5), 60) << "x " << x;
+                EXPECT_LT(Red(pixels, x, 5), 240) << "x " << x;
+            }
+            else
+            {
+                EXPECT_NEAR(Red(pixels, x, 5), expected, 1) << "x " << x;
+            }
+        }
     }
-  }
 }
 
-TEST_F(RenderReadbackTest, TopTexelRowIsDrawnAtTheTop) {
-  ID3D11ShaderResourceView *redOverBlue =
-      Texture(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
-  myStack.SetBlendState(BlendState::Disabled);
-  myStack.SetSamplerState(SamplerFilter::Point, SamplerAddressMode::Clamp);
-  const std::vector<uint8_t> pixels = CopyOver(redOverBlue);
-  EXPECT_EQ(Red(pixels, 0, 0), 255);
-  EXPECT_EQ(pixels[(63 * 64) * 4 + 2], 255);
-  EXPECT_EQ(Red(pixels, 0, 63), 0);
+TEST_F(RenderReadbackTest, TopTexelRowIsDrawnAtTheTop)
+{
+    ID3D11ShaderResourceView* redOverBlue = Texture(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    myStack.SetBlendState(BlendState::Disabled);
+    myStack.SetSamplerState(SamplerFilter::Point, SamplerAddressMode::Clamp);
+    const std::vector<uint8_t> pixels = CopyOver(redOverBlue);
+    EXPECT_EQ(Red(pixels, 0, 0), 255);
+    EXPECT_EQ(pixels[(63 * 64) * 4 + 2], 255);
+    EXPECT_EQ(Red(pixels, 0, 63), 0);
 }
 
-TEST_F(RenderReadbackTest, RenderTargetIsSampledBack) {
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = 16;
-  desc.Height = 16;
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM_SRGB;
-  desc.SampleDesc = {1, 0};
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-  ID3D11Texture2D *texture = nullptr;
-  ASSERT_EQ(DX11::Device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
-  ID3D11ShaderResourceView *view = nullptr;
-  ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture, nullptr, &view),
-            S_OK);
-  myViews.push_back(view);
-  {
-    RenderTarget target = RenderTarget::Create(texture);
-    texture->Release();
-    // Draw the copy of a green texture into the target, then copy the target
-    // onto the back buffer.
-    ID3D11ShaderResourceView *green = Texture(1, 1, {0, 255, 0, 255});
+TEST_F(RenderReadbackTest, RenderTargetIsSampledBack)
+{
+    ID3D11Texture2D* texture = Orv::Test::CreateTestTexture(16, 16, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB,
+                                                            D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+    ASSERT_NE(texture, nullptr);
+    ID3D11ShaderResourceView* view = nullptr;
+    ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    myViews.push_back(view);
+    {
+        RenderTarget target = RenderTarget::Create(texture);
+        texture->Release();
+        // Draw the copy of a green texture into the target, then copy the target
+        // onto the back buffer.
+        ID3D11ShaderResourceView* green = Texture(1, 1, {0, 255, 0, 255});
+        myStack.SetBlendState(BlendState::Disabled);
+        myStack.UpdateGpuStates(false);
+        target.Clear({1.f, 0.f, 0.f, 1.f});
+        target.SetAsActiveTarget(nullptr);
+        DX11::Context->PSSetShaderResources(0, 1, &green);
+        myCopy.Render();
+        DX11::Context->ClearState();
+    }
+    myStack.UpdateGpuStates(true);
+    const std::vector<uint8_t> pixels = CopyOver(view);
+    EXPECT_EQ(Red(pixels, 20, 20), 0);
+    EXPECT_EQ(pixels[(20 * 64 + 20) * 4 + 1], 255);
+}
+
+TEST_F(RenderReadbackTest, PixelateReadsItsOwnTextureAndKeepsResizePossible)
+{
+    FullscreenPixelateEffect pixelate;
+    ASSERT_TRUE(pixelate.Init("Shaders/PostprocessPixelate_PS"));
+    pixelate.GetSourceTarget().Clear({0.f, 0.f, 1.f, 1.f});
+    myContext.GetDX11().BeginFrame({0.f, 0.f, 0.f, 1.f});
     myStack.SetBlendState(BlendState::Disabled);
     myStack.UpdateGpuStates(false);
-    target.Clear({1.f, 0.f, 0.f, 1.f});
-    target.SetAsActiveTarget(nullptr);
-    DX11::Context->PSSetShaderResources(0, 1, &green);
-    myCopy.Render();
+    D3D11Test::ResetCallCounts();
+    pixelate.Render();
+    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Draw), 1u);
+    const std::vector<uint8_t> pixels = D3D11Test::ReadBackBuffer(DX11::SwapChain);
+    EXPECT_EQ(pixels[(40 * 64 + 40) * 4 + 2], 255);
+    EXPECT_EQ(Red(pixels, 40, 40), 0);
+
     DX11::Context->ClearState();
-  }
-  myStack.UpdateGpuStates(true);
-  const std::vector<uint8_t> pixels = CopyOver(view);
-  EXPECT_EQ(Red(pixels, 20, 20), 0);
-  EXPECT_EQ(pixels[(20 * 64 + 20) * 4 + 1], 255);
+    D3D11Test::ResizeTestWindow(myContext.GetWindow(), 32, 32);
+    EXPECT_TRUE(myContext.GetDX11().Resize()) << "the effect must not hold the back buffer";
 }
 
-TEST_F(RenderReadbackTest, PixelateReadsItsOwnTextureAndKeepsResizePossible) {
-  FullscreenPixelateEffect pixelate;
-  ASSERT_TRUE(pixelate.Init("Shaders/PostprocessPixelate_PS"));
-  pixelate.GetSourceTarget().Clear({0.f, 0.f, 1.f, 1.f});
-  myContext.GetDX11().BeginFrame({0.f, 0.f, 0.f, 1.f});
-  myStack.SetBlendState(BlendState::Disabled);
-  myStack.UpdateGpuStates(false);
-  D3D11Test::ResetCallCounts();
-  pixelate.Render();
-  EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Draw), 1u);
-  const std::vector<uint8_t> pixels =
-      D3D11Test::ReadBackBuffer(DX11::SwapChain);
-  EXPECT_EQ(pixels[(40 * 64 + 40) * 4 + 2], 255);
-  EXPECT_EQ(Red(pixels, 40, 40), 0);
-
-  DX11::Context->ClearState();
-  D3D11Test::ResizeTestWindow(myContext.GetWindow(), 32, 32);
-  EXPECT_TRUE(myContext.GetDX11().Resize())
-      << "the effect must not hold the back buffer";
-}
-
-namespace {
+namespace
+{
 // Two full-window quads at two depths through the custom-shape shader (world
 // units are pixels under the default orthographic camera, z maps to depth 0.5 +
 // z / 2).
-class DepthReadbackTest : public RenderReadbackTest {
+class DepthReadbackTest : public RenderReadbackTest
+{
 protected:
-  void SetUp() override {
-    RenderReadbackTest::SetUp();
-    ASSERT_TRUE(myShapes.Init());
-    ASSERT_TRUE(myShapes.IsLoaded());
-    const Matrix4x4 identity;
-    ASSERT_TRUE(WriteDynamicBuffer(myShapes.GetConstantBuffer(), &identity,
-                                   sizeof(identity)));
-    myWhite = Texture(1, 1, {255, 255, 255, 255});
-  }
+    void SetUp() override
+    {
+        RenderReadbackTest::SetUp();
+        ASSERT_TRUE(myShapes.Init());
+        ASSERT_TRUE(myShapes.IsLoaded());
+        const Matrix4x4 identity;
+        ASSERT_TRUE(WriteDynamicBuffer(myShapes.GetConstantBuffer(), &identity, sizeof(identity)));
+        myWhite = Texture(1, 1, {255, 255, 255, 255});
+    }
 
-  void DrawQuad(float aZ, const Vector4f &aColor) {
-    struct Vertex {
-      float myPosition[3];
-      Vector4f myColor;
-      float myUV[2];
-    };
-    static_assert(sizeof(Vertex) == 36);
-    const Vertex corners[6] = {
-        {{0, 0, aZ}, aColor, {0, 1}},  {{0, 64, aZ}, aColor, {0, 0}},
-        {{64, 0, aZ}, aColor, {1, 1}}, {{64, 0, aZ}, aColor, {1, 1}},
-        {{0, 64, aZ}, aColor, {0, 0}}, {{64, 64, aZ}, aColor, {1, 0}},
-    };
-    ASSERT_TRUE(WriteDynamicBuffer(myShapes.GetVertexBuffer(), corners,
-                                   sizeof(corners)));
-    ASSERT_TRUE(myShapes.PrepareRender());
-    myStack.UpdateGpuStates(false);
-    ID3D11Buffer *buffer = myShapes.GetVertexBuffer();
-    const UINT stride = sizeof(Vertex), offset = 0;
-    DX11::Context->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
-    ID3D11Buffer *shapeBuffer = myShapes.GetConstantBuffer();
-    DX11::Context->VSSetConstantBuffers(CustomShapeDrawer::CONSTANT_BUFFER_SLOT,
-                                        1, &shapeBuffer);
-    DX11::Context->PSSetShaderResources(1, 1, &myWhite);
-    DX11::Context->Draw(6, 0);
-  }
+    void DrawQuad(float aZ, const Vector4f& aColor)
+    {
+        struct Vertex
+        {
+            float myPosition[3];
+            Vector4f myColor;
+            float myUV[2];
+        };
+        static_assert(sizeof(Vertex) == 36);
+        const Vertex corners[6] = {
+            {{0, 0, aZ}, aColor, {0, 1}},  {{0, 64, aZ}, aColor, {0, 0}}, {{64, 0, aZ}, aColor, {1, 1}},
+            {{64, 0, aZ}, aColor, {1, 1}}, {{0, 64, aZ}, aColor, {0, 0}}, {{64, 64, aZ}, aColor, {1, 0}},
+        };
+        ASSERT_TRUE(WriteDynamicBuffer(myShapes.GetVertexBuffer(), corners, sizeof(corners)));
+        ASSERT_TRUE(myShapes.PrepareRender());
+        myStack.UpdateGpuStates(false);
+        ID3D11Buffer* buffer = myShapes.GetVertexBuffer();
+        const UINT stride = sizeof(Vertex), offset = 0;
+        DX11::Context->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
+        ID3D11Buffer* shapeBuffer = myShapes.GetConstantBuffer();
+        DX11::Context->VSSetConstantBuffers(CustomShapeDrawer::CONSTANT_BUFFER_SLOT, 1, &shapeBuffer);
+        DX11::Context->PSSetShaderResources(1, 1, &myWhite);
+        DX11::Context->Draw(6, 0);
+    }
 
-  std::vector<uint8_t> Pixel() {
-    const std::vector<uint8_t> pixels =
-        D3D11Test::ReadBackBuffer(DX11::SwapChain);
-    return {pixels.begin() + (32 * 64 + 32) * 4,
-            pixels.begin() + (32 * 64 + 32) * 4 + 3};
-  }
+    std::vector<uint8_t> Pixel()
+    {
+        const std::vector<uint8_t> pixels = D3D11Test::ReadBackBuffer(DX11::SwapChain);
+        return {pixels.begin() + (32 * 64 + 32) * 4, pixels.begin() + (32 * 64 + 32) * 4 + 3};
+    }
 
-  void BeginFrameWithDepth() {
-    myContext.GetDX11().BeginFrame({0.f, 0.f, 0.f, 1.f});
-    DX11::BackBuffer->SetAsActiveTarget(DX11::BackBufferDepth);
-  }
+    void BeginFrameWithDepth()
+    {
+        myContext.GetDX11().BeginFrame({0.f, 0.f, 0.f, 1.f});
+        DX11::BackBuffer->SetAsActiveTarget(DX11::BackBufferDepth);
+    }
 
-  CustomShapeDrawer myShapes;
-  ID3D11ShaderResourceView *myWhite = nullptr;
+    CustomShapeDrawer myShapes;
+    ID3D11ShaderResourceView* myWhite = nullptr;
 };
 
 const Vector4f RED{1, 0, 0, 1};
@@ -285,34 +274,35 @@ const std::vector<uint8_t> RED_BYTES{255, 0, 0};
 const std::vector<uint8_t> BLUE_BYTES{0, 0, 255};
 } // namespace
 
-TEST_F(DepthReadbackTest, WriteHidesFartherDrawsAndReadOnlyDoesNot) {
-  myStack.SetBlendState(BlendState::Disabled);
-  BeginFrameWithDepth();
-  myStack.SetDepthStencilState(DepthStencilState::Write);
-  DrawQuad(0.2f, RED);
-  DrawQuad(0.6f, BLUE);
-  EXPECT_EQ(Pixel(), RED_BYTES);
+TEST_F(DepthReadbackTest, WriteHidesFartherDrawsAndReadOnlyDoesNot)
+{
+    myStack.SetBlendState(BlendState::Disabled);
+    BeginFrameWithDepth();
+    myStack.SetDepthStencilState(DepthStencilState::Write);
+    DrawQuad(0.2f, RED);
+    DrawQuad(0.6f, BLUE);
+    EXPECT_EQ(Pixel(), RED_BYTES);
 
-  BeginFrameWithDepth();
-  myStack.SetDepthStencilState(DepthStencilState::ReadOnly);
-  DrawQuad(0.2f, RED);
-  DrawQuad(0.6f, BLUE);
-  EXPECT_EQ(Pixel(), BLUE_BYTES) << "a read-only draw leaves no depth behind";
+    BeginFrameWithDepth();
+    myStack.SetDepthStencilState(DepthStencilState::ReadOnly);
+    DrawQuad(0.2f, RED);
+    DrawQuad(0.6f, BLUE);
+    EXPECT_EQ(Pixel(), BLUE_BYTES) << "a read-only draw leaves no depth behind";
 
-  // The frame start clears depth even while a read-only state is bound.
-  BeginFrameWithDepth();
-  myStack.SetDepthStencilState(DepthStencilState::Write);
-  DrawQuad(0.2f, RED);
-  myStack.SetDepthStencilState(DepthStencilState::ReadOnly);
-  myStack.UpdateGpuStates(false);
-  BeginFrameWithDepth();
-  myStack.SetDepthStencilState(DepthStencilState::Write);
-  DrawQuad(0.6f, BLUE);
-  EXPECT_EQ(Pixel(), BLUE_BYTES);
+    // The frame start clears depth even while a read-only state is bound.
+    BeginFrameWithDepth();
+    myStack.SetDepthStencilState(DepthStencilState::Write);
+    DrawQuad(0.2f, RED);
+    myStack.SetDepthStencilState(DepthStencilState::ReadOnly);
+    myStack.UpdateGpuStates(false);
+    BeginFrameWithDepth();
+    myStack.SetDepthStencilState(DepthStencilState::Write);
+    DrawQuad(0.6f, BLUE);
+    EXPECT_EQ(Pixel(), BLUE_BYTES);
 
-  BeginFrameWithDepth();
-  myStack.SetDepthStencilState(DepthStencilState::Off);
-  DrawQuad(0.2f, RED);
-  DrawQuad(0.6f, BLUE);
-  EXPECT_EQ(Pixel(), BLUE_BYTES);
+    BeginFrameWithDepth();
+    myStack.SetDepthStencilState(DepthStencilState::Off);
+    DrawQuad(0.2f, RED);
+    DrawQuad(0.6f, BLUE);
+    EXPECT_EQ(Pixel(), BLUE_BYTES);
 }

@@ -13,18 +13,8 @@ namespace
 {
 ID3D11Texture2D* CreateColorTexture(UINT aWidth, UINT aHeight)
 {
-    D3D11_TEXTURE2D_DESC desc{};
-    desc.Width = aWidth;
-    desc.Height = aHeight;
-    desc.MipLevels = 1;
-    desc.ArraySize = 1;
-    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    desc.SampleDesc = {1, 0};
-    desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-    ID3D11Texture2D* texture = nullptr;
-    EXPECT_EQ(DX11::Device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
-    return texture;
+    return Orv::Test::CreateTestTexture(aWidth, aHeight, DXGI_FORMAT_R8G8B8A8_UNORM,
+                                        D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
 }
 } // namespace
 
