@@ -1,0 +1,97 @@
+// The end-to-end probe: a behaviour linked into a copy of the game executable. It drives the run through the
+// game's own paths: the frame clock advances by 1/64 s per rendered frame (a manual performance counter),
+// scripted key messages go through the window's queue, the first scene changes scene through the scene handler,
+// and the second closes the window. Each step prints an "E2E" line that the driver script checks.
+#include "BehaviourBase.h"
+#include "BehaviourRegistry.h"
+#include "GameServices.h"
+#include "SceneHandler.h"
+
+#include "vesk/engine/Engine.h"
+
+#include "Win32/PerformanceCounter.h"
+#include "Win32/Win32Messages.h"
+#include "Win32/Win32VirtualKeys.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int64_t TICKS_PER_FRAME = 156250; // 1/64 s at 10 MHz, exact in float
+constexpr int KEY_FRAME = 5;
+constexpr int CHANGE_FRAME = 30;
+constexpr int CLOSE_FRAME = 120;
+constexpr int MAX_FRAMES = 3000;
+
+int gInits = 0;
+int gRenderedFrames = 0;
+
+HWND GetGameWindow()
+{
+    Orv::Engine* engine = Orv::Engine::GetInstance();
+    return engine != nullptr && engine->GetHWND() != nullptr ? *engine->GetHWND() : nullptr;
+}
+
+class E2EProbe : public BehaviourBase
+{
+public:
+    void Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
+              std::shared_ptr<Orv::SceneObject> aSceneObject) override
+    {
+        BehaviourBase::Init(aProperties, aSceneObject);
+        myTag = GetProperty<int>("Tag");
+        ++gInits;
+        std::printf("E2E init %s tag %d (%d)\n", GameServices::mySceneHandler->GetCurrentSceneName().c_str(), myTag,
+                    gInits);
+        std::fflush(stdout);
+    }
+
+    void Update() override
+    {
+        ++myUpdates;
+        const HWND window = GetGameWindow();
+        if (myTag == 1 && myUpdates == KEY_FRAME)
+        {
+            PostMessageW(window, WM_KEYDOWN, VK_F1, 0);
+        }
+        if (myTag == 1 && myUpdates == KEY_FRAME + 1)
+        {
+            PostMessageW(window, WM_KEYUP, VK_F1, 0);
+        }
+        if (myTag == 1 && myUpdates == CHANGE_FRAME)
+        {
+            std::printf("E2E change after %d updates\n", myUpdates);
+            GameServices::mySceneHandler->ChangeScene("E2ESecond.kvs");
+        }
+        if (myTag == 2 && myUpdates == CLOSE_FRAME)
+        {
+            std::printf("E2E close after %d updates, %d frames\n", myUpdates, gRenderedFrames);
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        std::fflush(stdout);
+    }
+
+    // Rendering runs every frame, also while a fade-out holds the updates, so the clock advances here.
+    void Render() override
+    {
+        Win32Test::AdvancePerformanceCounter(TICKS_PER_FRAME);
+        if (++gRenderedFrames == MAX_FRAMES)
+        {
+            std::printf("E2E gave up after %d frames\n", gRenderedFrames);
+            GameServices::Quit();
+        }
+    }
+
+private:
+    int myTag = 0;
+    int myUpdates = 0;
+};
+
+const bool gRegistered = [] {
+    Win32Test::SetManualPerformanceCounter(true);
+    BehaviourRegistry::Register("E2EProbe", [] { return std::unique_ptr<BehaviourBase>(new E2EProbe()); });
+    return true;
+}();
+} // namespace
