@@ -55,8 +55,7 @@ void D3D11DeviceContext::InitGl()
     glCreateVertexArrays(1, &myEmptyVertexArray);
     myDefaultSampler = CreateGlSampler(DefaultSamplerDesc());
     glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
-    ClearState();
-    D3D11Test::ResetCallCounts();
+    ResetState();
 }
 
 void D3D11DeviceContext::Shutdown()
@@ -914,6 +913,11 @@ void D3D11DeviceContext::DrawIndexedInstanced(UINT aIndexCountPerInstance, UINT 
 void D3D11DeviceContext::ClearState()
 {
     CountCall(Call::ClearState);
+    ResetState();
+}
+
+void D3D11DeviceContext::ResetState()
+{
     myInputLayout.Reset(nullptr);
     myTopology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
     for (UINT i = 0; i < D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT; ++i)

@@ -73,6 +73,8 @@ public:
 private:
     ~D3D11DeviceContext() override;
 
+    // ClearState without being counted: also the context's start.
+    void ResetState();
     // Records the draw and readies GL for it; false when nothing can be drawn.
     bool PrepareDraw(D3D11Test::Call aCall, UINT aCount, UINT aInstances, bool aIndexed);
     GLenum GetGlTopology() const;

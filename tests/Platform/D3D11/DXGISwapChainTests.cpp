@@ -1,6 +1,9 @@
 // Swap chain buffers: size from the window, presentation, and resizing only once buffer 0 is free.
 #include "D3D11Fixture.h"
 
+#include "Win32/Win32TestSeams.h"
+#include "Win32/Win32Window.h"
+
 using namespace D3D11Testing;
 
 using IDXGISwapChainTest = D3D11Fixture;
@@ -42,4 +45,43 @@ TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroAndKeepsItsContents)
     EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
     EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{0, 255, 0, 255}));
     EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 2u);
+}
+
+TEST(IDXGISwapChainOnWin32Test, FollowsTheWin32ClientSize)
+{
+    D3D11Test::ResetAll();
+    Win32Test::Reset();
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpszClassName = L"SwapChainTest";
+    ASSERT_NE(RegisterClassExW(&windowClass), 0);
+    HWND window = CreateWindowExW(0, L"SwapChainTest", L"", WS_POPUP, 0, 0, 48, 32, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    DXGI_SWAP_CHAIN_DESC desc = {};
+    desc.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.BufferCount = 1;
+    desc.OutputWindow = window;
+    desc.Windowed = TRUE;
+    Com<IDXGISwapChain> swapChain;
+    Com<ID3D11Device> device;
+    ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
+                                            D3D11_SDK_VERSION, &desc, &swapChain, &device, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(swapChain->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.BufferDesc.Width, 48u);
+    EXPECT_EQ(desc.BufferDesc.Height, 32u);
+    EXPECT_EQ(swapChain->Present(0, 0), S_OK);
+
+    Win32Test::SimulateUserResize(window, 20, 10);
+    ASSERT_EQ(swapChain->ResizeBuffers(0, 0, 0, DXGI_FORMAT_UNKNOWN, 0), S_OK);
+    ASSERT_EQ(swapChain->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.BufferDesc.Width, 20u);
+    EXPECT_EQ(desc.BufferDesc.Height, 10u);
+    EXPECT_EQ(swapChain->Present(1, 0), S_OK);
+    EXPECT_EQ(D3D11Test::GetValidationMessages(), std::vector<std::string>{});
+    swapChain.Reset();
+    device.Reset();
+    Win32Test::Reset();
 }
