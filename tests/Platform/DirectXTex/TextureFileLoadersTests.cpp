@@ -1,0 +1,209 @@
+// The two texture file loaders on a real device: formats, mip chains, cube faces and sRGB flags read back, and
+// broken or missing files refused with null outputs.
+#include "DirectXTex/TextureFileLoaders.h"
+
+#include "DirectXTex/DdsFile.h"
+#include "support/TempFolder.h"
+
+#include "D3D11/D3D11TestSeams.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <fstream>
+
+using namespace DirectX;
+
+namespace
+{
+class TextureFileLoadersTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        D3D11Test::ResetAll();
+        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
+                                    &myDevice, nullptr, &myContext),
+                  S_OK);
+    }
+
+    void TearDown() override
+    {
+        ReleaseView();
+        myContext->Release();
+        myDevice->Release();
+        EXPECT_EQ(D3D11Test::GetLiveObjectCount(), 0u);
+        D3D11Test::ResetAll();
+    }
+
+    // Loads through the DDS loader and returns the view's texture description; the view is kept in myView.
+    HRESULT LoadDds(const DdsImage& aImage, DDS_LOADER_FLAGS aFlags, D3D11_TEXTURE2D_DESC* aDesc = nullptr)
+    {
+        const std::filesystem::path path = myFolder.GetPath() / "texture.dds";
+        EXPECT_TRUE(WriteDdsImage(path, aImage));
+        return Load(CreateDDSTextureFromFileEx(myDevice, path.wstring().c_str(), 0, D3D11_USAGE_DEFAULT,
+                                               D3D11_BIND_SHADER_RESOURCE, 0, 0, aFlags, nullptr, &myView),
+                    aDesc);
+    }
+
+    HRESULT LoadImage(const std::filesystem::path& aPath, ID3D11DeviceContext* aContext, WIC_LOADER_FLAGS aFlags,
+                      D3D11_TEXTURE2D_DESC* aDesc = nullptr)
+    {
+        return Load(CreateWICTextureFromFileEx(myDevice, aContext, aPath.wstring().c_str(), 0, D3D11_USAGE_DEFAULT,
+                                               D3D11_BIND_SHADER_RESOURCE, 0, 0, aFlags, nullptr, &myView),
+                    aDesc);
+    }
+
+    HRESULT Load(HRESULT aResult, D3D11_TEXTURE2D_DESC* aDesc)
+    {
+        if (SUCCEEDED(aResult) && aDesc)
+        {
+            ID3D11Texture2D* texture = Texture();
+            texture->GetDesc(aDesc);
+            texture->Release();
+        }
+        return aResult;
+    }
+
+    // The view's texture, AddRef'd.
+    ID3D11Texture2D* Texture()
+    {
+        ID3D11Resource* resource = nullptr;
+        myView->GetResource(&resource);
+        ID3D11Texture2D* texture = nullptr;
+        resource->QueryInterface(IID_ID3D11Texture2D, reinterpret_cast<void**>(&texture));
+        resource->Release();
+        return texture;
+    }
+
+    std::vector<uint8_t> Read(UINT aMip, UINT aSlice = 0)
+    {
+        ID3D11Texture2D* texture = Texture();
+        std::vector<uint8_t> pixels = D3D11Test::ReadTexture(texture, aMip, aSlice);
+        texture->Release();
+        return pixels;
+    }
+
+    void ReleaseView()
+    {
+        if (myView)
+        {
+            myView->Release();
+            myView = nullptr;
+        }
+    }
+
+    Orv::Test::TempFolder myFolder;
+    ID3D11Device* myDevice = nullptr;
+    ID3D11DeviceContext* myContext = nullptr;
+    ID3D11ShaderResourceView* myView = nullptr;
+};
+
+// Every texel of level n and face f holds (n * 40, f * 40, 200, 255), in the file's channel order.
+DdsImage MakeImage(uint32_t aFormat, uint32_t aSize, uint32_t aMips, bool aCube)
+{
+    DdsImage image;
+    image.myFormat = aFormat;
+    image.myWidth = image.myHeight = aSize;
+    image.myMipLevels = aMips;
+    image.myIsCubeMap = aCube;
+    image.myArraySize = aCube ? 6 : 1;
+    for (uint32_t face = 0; face < image.myArraySize; ++face)
+    {
+        for (uint32_t mip = 0, size = aSize; mip<aMips; ++mip, size = size> 1 ? size / 2 : 1)
+        {
+            for (uint32_t i = 0; i < size * size; ++i)
+            {
+                const uint8_t texel[4] = {static_cast<uint8_t>(mip * 40), static_cast<uint8_t>(face * 40), 200, 255};
+                image.myBytes.insert(image.myBytes.end(), texel, texel + 4);
+            }
+        }
+    }
+    return image;
+}
+} // namespace
+
+TEST_F(TextureFileLoadersTest, UploadsEveryMipLevelAndFace)
+{
+    D3D11_TEXTURE2D_DESC desc{};
+    ASSERT_EQ(LoadDds(MakeImage(DdsFormat::B8G8R8A8_UNORM, 4, 3, false), DDS_LOADER_DEFAULT, &desc), S_OK);
+    EXPECT_EQ(desc.MipLevels, 3u);
+    EXPECT_EQ(desc.Format, DXGI_FORMAT_B8G8R8A8_UNORM);
+    // Stored B, G, R, A: read back as R, G, B, A.
+    EXPECT_EQ(Read(2), (std::vector<uint8_t>{200, 0, 80, 255}));
+    ReleaseView();
+
+    ASSERT_EQ(LoadDds(MakeImage(DdsFormat::R8G8B8A8_UNORM, 2, 1, true), DDS_LOADER_DEFAULT, &desc), S_OK);
+    EXPECT_EQ(desc.ArraySize, 6u);
+    EXPECT_TRUE(desc.MiscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE);
+    D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
+    myView->GetDesc(&viewDesc);
+    EXPECT_EQ(viewDesc.ViewDimension, D3D11_SRV_DIMENSION_TEXTURECUBE);
+    const std::vector<uint8_t> lastFace = Read(0, 5);
+    ASSERT_EQ(lastFace.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(lastFace.begin(), lastFace.begin() + 4), (std::vector<uint8_t>{0, 200, 200, 255}));
+}
+
+TEST_F(TextureFileLoadersTest, SrgbFlagsChooseTheViewFormat)
+{
+    const struct
+    {
+        uint32_t myFileFormat;
+        DDS_LOADER_FLAGS myFlags;
+        DXGI_FORMAT myExpected;
+    } cases[] = {
+        {DdsFormat::R8G8B8A8_UNORM, DDS_LOADER_FORCE_SRGB, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB},
+        {DdsFormat::R8G8B8A8_UNORM_SRGB, DDS_LOADER_IGNORE_SRGB, DXGI_FORMAT_R8G8B8A8_UNORM},
+        {DdsFormat::R8G8B8A8_UNORM_SRGB, DDS_LOADER_DEFAULT, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB},
+        {DdsFormat::BC1_UNORM, DDS_LOADER_FORCE_SRGB, DXGI_FORMAT_BC1_UNORM_SRGB},
+        {DdsFormat::BC3_UNORM, DDS_LOADER_DEFAULT, DXGI_FORMAT_BC3_UNORM},
+    };
+    for (const auto& c : cases)
+    {
+        DdsImage image = MakeImage(DdsFormat::R8G8B8A8_UNORM, 4, 1, false);
+        image.myFormat = c.myFileFormat;
+        image.myBytes.resize(IsBlockCompressed(c.myFileFormat) ? BytesPerElement(c.myFileFormat) : 64);
+        D3D11_TEXTURE2D_DESC desc{};
+        ASSERT_EQ(LoadDds(image, c.myFlags, &desc), S_OK) << c.myFileFormat;
+        EXPECT_EQ(desc.Format, c.myExpected) << c.myFileFormat;
+        ReleaseView();
+    }
+}
+
+TEST_F(TextureFileLoadersTest, BrokenAndMissingFilesGiveNoView)
+{
+    std::vector<uint8_t> bytes = EncodeDdsImage(MakeImage(DdsFormat::R8G8B8A8_UNORM, 4, 3, false));
+    bytes.resize(bytes.size() - 4);
+    const std::filesystem::path truncated = myFolder.Write("truncated.dds", std::string(bytes.begin(), bytes.end()));
+    myView = reinterpret_cast<ID3D11ShaderResourceView*>(1); // must be cleared
+    EXPECT_EQ(CreateDDSTextureFromFileEx(myDevice, truncated.wstring().c_str(), 0, D3D11_USAGE_DEFAULT,
+                                         D3D11_BIND_SHADER_RESOURCE, 0, 0, DDS_LOADER_DEFAULT, nullptr, &myView),
+              E_FAIL);
+    EXPECT_EQ(myView, nullptr);
+    const std::wstring missing = (myFolder.GetPath() / "missing.dds").wstring();
+    EXPECT_EQ(CreateDDSTextureFromFileEx(myDevice, missing.c_str(), 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE,
+                                         0, 0, DDS_LOADER_DEFAULT, nullptr, &myView),
+              HRESULT_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(LoadImage(truncated, myContext, WIC_LOADER_DEFAULT), E_FAIL);
+    EXPECT_EQ(myView, nullptr);
+}
+
+TEST_F(TextureFileLoadersTest, ImageFilesGetAMipChainOnlyWithAContext)
+{
+    const uint8_t pixels[4 * 2 * 4] = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,   255, 255, 255, 255, 255, 255,
+                                       10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120, 130, 140, 150, 160};
+    const std::filesystem::path png = myFolder.GetPath() / "image.png";
+    ASSERT_TRUE(stbi_write_png(png.c_str(), 4, 2, 4, pixels, 16));
+
+    D3D11_TEXTURE2D_DESC desc{};
+    ASSERT_EQ(LoadImage(png, myContext, WIC_LOADER_FORCE_SRGB, &desc), S_OK);
+    EXPECT_EQ(desc.MipLevels, 3u);
+    EXPECT_EQ(desc.Format, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB);
+    EXPECT_EQ(Read(0), std::vector<uint8_t>(pixels, pixels + sizeof(pixels)));
+    ReleaseView();
+
+    ASSERT_EQ(LoadImage(png, nullptr, WIC_LOADER_DEFAULT, &desc), S_OK);
+    EXPECT_EQ(desc.MipLevels, 1u);
+    EXPECT_EQ(desc.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(Read(0), std::vector<uint8_t>(pixels, pixels + sizeof(pixels)));
+}
