@@ -7,12 +7,7 @@ TEST(D3D11CreateDeviceTest, InjectedFailureLeavesNothingAlive)
 {
     D3D11Test::ResetAll();
     HWND window = D3D11Test::CreateTestWindow(32, 32);
-    DXGI_SWAP_CHAIN_DESC desc = {};
-    desc.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    desc.SampleDesc.Count = 1;
-    desc.BufferCount = 1;
-    desc.OutputWindow = window;
-    desc.Windowed = TRUE;
+    DXGI_SWAP_CHAIN_DESC desc = SwapChainDesc(window);
     for (D3D11Test::Call call : {D3D11Test::Call::CreateDevice, D3D11Test::Call::CreateSwapChain})
     {
         D3D11Test::FailCall(call);

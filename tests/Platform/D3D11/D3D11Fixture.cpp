@@ -12,18 +12,24 @@ std::string ReadShader(const char* aName)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void D3D11Fixture::SetUp()
+DXGI_SWAP_CHAIN_DESC SwapChainDesc(HWND aWindow)
 {
-    D3D11Test::ResetAll();
-    myWindow = D3D11Test::CreateTestWindow(SIZE, SIZE);
-    ASSERT_NE(myWindow, nullptr);
     DXGI_SWAP_CHAIN_DESC desc = {};
     desc.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
     desc.SampleDesc.Count = 1;
     desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
     desc.BufferCount = 1;
-    desc.OutputWindow = myWindow;
+    desc.OutputWindow = aWindow;
     desc.Windowed = TRUE;
+    return desc;
+}
+
+void D3D11Fixture::SetUp()
+{
+    D3D11Test::ResetAll();
+    myWindow = D3D11Test::CreateTestWindow(SIZE, SIZE);
+    ASSERT_NE(myWindow, nullptr);
+    DXGI_SWAP_CHAIN_DESC desc = SwapChainDesc(myWindow);
     ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
                                             D3D11_SDK_VERSION, &desc, &mySwapChain, &myDevice, nullptr, &myContext),
               S_OK);

@@ -34,6 +34,9 @@ template <class T> struct Com
 
 std::string ReadShader(const char* aName);
 
+// The engine's swap chain: one B8G8R8A8_UNORM buffer at the window's client size.
+DXGI_SWAP_CHAIN_DESC SwapChainDesc(HWND aWindow);
+
 // The inputs of InstancedQuadVS: a corner per vertex, an integer colour and an offset per instance.
 inline const D3D11_INPUT_ELEMENT_DESC INSTANCED_QUAD_ELEMENTS[3] = {
     {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},

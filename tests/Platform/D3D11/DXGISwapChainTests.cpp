@@ -58,12 +58,7 @@ TEST(IDXGISwapChainOnWin32Test, FollowsTheWin32ClientSize)
     ASSERT_NE(RegisterClassExW(&windowClass), 0);
     HWND window = CreateWindowExW(0, L"SwapChainTest", L"", WS_POPUP, 0, 0, 48, 32, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    DXGI_SWAP_CHAIN_DESC desc = {};
-    desc.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    desc.SampleDesc.Count = 1;
-    desc.BufferCount = 1;
-    desc.OutputWindow = window;
-    desc.Windowed = TRUE;
+    DXGI_SWAP_CHAIN_DESC desc = SwapChainDesc(window);
     Com<IDXGISwapChain> swapChain;
     Com<ID3D11Device> device;
     ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
