@@ -22,6 +22,7 @@
 
 std::vector<Canvas*>& gCanvases = *new std::vector<Canvas*>();
 std::unique_ptr<Orv::Camera> gUICamera;
+std::function<void(int)> Canvas::ourSoundObserverForTesting;
 
 namespace
 {
@@ -40,6 +41,10 @@ float Lerp(float aFrom, float aTo, float aT)
 
 void PlaySound(SoundId aId)
 {
+    if (Canvas::ourSoundObserverForTesting)
+    {
+        Canvas::ourSoundObserverForTesting(aId);
+    }
     AudioManager::GetInstance()->PlayOneShot(aId);
 }
 

@@ -6,6 +6,7 @@
 #include "vesk/stringRegistry/StringRegistry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
 
     // The navigation record of an element's kind: buttons, toggles and sliders have one.
     static const Orv::UINavigation* GetNavigation(const Orv::UIElement& aElement);
+
+    // Test seam: told the id of every sound a canvas plays.
+    static std::function<void(int)> ourSoundObserverForTesting;
 
 private:
     Orv::UIElement* GetSelectedElement() const;
