@@ -7,6 +7,7 @@
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/graphics/RenderTarget.h"
 #include "vesk/loaders/Texture.h"
 #include "vesk/loaders/TextureManager.h"
 #include "vesk/settings/Settings.h"
@@ -73,7 +74,7 @@ Renderer& GetRenderer()
 }
 
 void Frame(Renderer& aRenderer, std::vector<SpriteBench::Sprite>& aSprites,
-           std::vector<Sprite2DInstanceData>& aInstances)
+           std::vector<Sprite2DInstanceData>& aInstances, bool aLinearTarget)
 {
     SpriteBench::Move(aSprites);
     for (size_t i = 0; i < aSprites.size(); ++i)
@@ -86,6 +87,11 @@ void Frame(Renderer& aRenderer, std::vector<SpriteBench::Sprite>& aSprites,
     }
     aRenderer.dx11.BeginFrame({0.f, 0.f, 0.f, 1.f});
     aRenderer.graphics.GetGraphicsStateStack().BeginFrame();
+    if (aLinearTarget)
+    {
+        // The buffer's own format: no sRGB encode, as SDL_Renderer writes.
+        DX11::LinearBackBuffer->SetAsActiveTarget(nullptr);
+    }
     {
         SpriteBatchScope scope;
         aRenderer.graphics.GetSpriteDrawer().BeginBatch(scope, aRenderer.shared);
@@ -105,16 +111,20 @@ void BM_OurSpriteDrawer(benchmark::State& aState)
     }
     for (int i = 0; i < SpriteBench::WARM_UP_FRAMES; ++i)
     {
-        Frame(renderer, sprites, instances);
+        Frame(renderer, sprites, instances, aState.range(1) != 0);
     }
     for (auto _ : aState)
     {
-        Frame(renderer, sprites, instances);
+        Frame(renderer, sprites, instances, aState.range(1) != 0);
     }
     aState.counters["sprites/s"] =
         benchmark::Counter(static_cast<double>(sprites.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_OurSpriteDrawer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Second argument 1: into the linear view of the back buffer.
+BENCHMARK(BM_OurSpriteDrawer)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_TextLayout10000Characters(benchmark::State& aState)
 {
