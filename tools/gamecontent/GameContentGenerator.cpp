@@ -145,16 +145,48 @@ Rgba Mark(float aU, float aV)
     return {ToByte(0.15f + 0.6f * t), ToByte(0.55f + 0.35f * t), ToByte(0.85f), 255};
 }
 
+struct Point
+{
+    float x;
+    float y;
+};
+
+float SegmentDistance(Point aP, Point aA, Point aB)
+{
+    const float dx = aB.x - aA.x;
+    const float dy = aB.y - aA.y;
+    const float lengthSquared = dx * dx + dy * dy;
+    float t = lengthSquared > 0.0f ? ((aP.x - aA.x) * dx + (aP.y - aA.y) * dy) / lengthSquared : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    const float ex = aA.x + t * dx - aP.x;
+    const float ey = aA.y + t * dy - aP.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// An arrow pointer with its tip in the top-left corner: light fill, dark outline.
 Rgba Cursor(float aU, float aV)
 {
-    // An arrow with its tip at the top-left corner.
-    const bool inside = aU <= aV * 0.75f + 0.02f && aU + aV * 0.35f <= 0.9f && aV <= 0.95f;
-    const bool edge = inside && (aU > aV * 0.75f - 0.06f || aU < 0.06f || aU + aV * 0.35f > 0.82f);
-    if (!inside)
+    static const Point ARROW[] = {{0.04f, 0.03f}, {0.04f, 0.82f}, {0.24f, 0.64f}, {0.38f, 0.96f},
+                                  {0.50f, 0.91f}, {0.36f, 0.60f}, {0.62f, 0.60f}};
+    constexpr int COUNT = static_cast<int>(sizeof(ARROW) / sizeof(ARROW[0]));
+    const Point p{aU, aV};
+    bool inside = false;
+    float edge = 1.0f;
+    for (int i = 0, j = COUNT - 1; i < COUNT; j = i++)
     {
-        return {};
+        const Point a = ARROW[i];
+        const Point b = ARROW[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+        {
+            inside = !inside;
+        }
+        edge = std::fmin(edge, SegmentDistance(p, a, b));
     }
-    return edge ? Rgba{20, 20, 30, 255} : Rgba{250, 245, 235, 255};
+    if (edge < 0.035f)
+    {
+        return {20, 20, 30, 255};
+    }
+    return inside ? Rgba{250, 245, 235, 255} : Rgba{};
 }
 
 // Two 512-pixel frames side by side: a ring that opens and closes.
