@@ -1,5 +1,6 @@
 #include "vesk/UI/CanvasRegistry.h"
 #include "vesk/UI/UICanvas.h"
+#include "vesk/UI/UIDraw.h"
 
 #include "vesk/settings/Settings.h"
 
@@ -112,4 +113,51 @@ TEST_F(CanvasRegistryTest, ABrokenCanvasOrFolderFailsTheLoad)
     EXPECT_THROW(registry.LoadAllCanvases(myFolder.GetPath().string()), json::parse_error);
     EXPECT_THROW(registry.LoadAllCanvases((myFolder.GetPath() / "Missing").string()),
                  std::filesystem::filesystem_error);
+}
+
+TEST(UICanvasFile, LoadsEveryKindAndHitTestsAtTwoSizes)
+{
+    SettingsTest::SetAssetPaths("", ORV_TEST_FIXTURES_DIR, "");
+    UICanvas canvas;
+    canvas.Load("menus\\OPTIONS.canvas"); // Windows separators and letter case
+    SettingsTest::Reset();
+
+    EXPECT_STREQ(canvas.myName.GetString(), "OPTIONS");
+    ASSERT_EQ(canvas.myElements.size(), 6u);
+    const UIElementType types[] = {UIElementType::Image,  UIElementType::Text,   UIElementType::Button,
+                                   UIElementType::Toggle, UIElementType::Slider, UIElementType::ElementGroup};
+    const size_t kinds[] = {0, 1, 2, 3, 4, 0};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(canvas.myElements[i].myType, types[i]) << i;
+        EXPECT_EQ(canvas.myElements[i].myKind.index(), kinds[i]) << i;
+    }
+    EXPECT_EQ(canvas.myRenderOrder, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    const UIToggle& vsync = std::get<UIToggle>(canvas.myElements[3].myKind);
+    EXPECT_TRUE(vsync.myIsOn);
+    EXPECT_EQ(std::get<UISlider>(canvas.myElements[4].myKind).myBackground.myTint, (Color{0.2f, 0.2f, 0.2f, 1}));
+
+    // "Back": 400 x 100 centred 300 below the middle; the toggle's selection box is 300 x 100 around its centre.
+    struct Case
+    {
+        size_t myElement;
+        Vector2<int> myResolution;
+        Vector2<float> myPoint;
+        bool myInside;
+    };
+    const Case cases[] = {
+        {2, {1920, 1080}, {960, 240}, true},   {2, {1920, 1080}, {761, 289}, true},
+        {2, {1920, 1080}, {760, 240}, false},  {2, {1920, 1080}, {960, 290}, false},
+        {2, {3840, 2160}, {1920, 480}, true},  {2, {3840, 2160}, {1521, 579}, true},
+        {2, {3840, 2160}, {1520, 480}, false}, {2, {3840, 2160}, {1920, 580}, false},
+        {3, {1920, 1080}, {1109, 540}, true},  {3, {1920, 1080}, {1110, 540}, false},
+        {3, {3840, 2160}, {2219, 1080}, true}, {3, {3840, 2160}, {2220, 1080}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const UIElement& element = canvas.myElements[c.myElement];
+        const UINavigation* navigation = c.myElement == 3 ? &vsync.myNavigation : nullptr;
+        EXPECT_EQ(IsPointInsideUIElement(c.myPoint, element.myCommon, canvas, c.myResolution, navigation), c.myInside)
+            << element.myCommon.myName << " at " << c.myPoint.x << ", " << c.myPoint.y << " on " << c.myResolution.x;
+    }
 }
