@@ -811,11 +811,14 @@ GLenum D3D11DeviceContext::GetGlTopology() const
 bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, bool aIndexed)
 {
     CountCall(aCall);
-    D3D11Test::PipelineSnapshot snapshot = Snapshot();
-    snapshot.myDraw = aCall;
-    snapshot.myCount = aCount;
-    snapshot.myInstanceCount = aInstances;
-    RecordDraw(snapshot);
+    if (!IsDrawLogFull())
+    {
+        D3D11Test::PipelineSnapshot snapshot = Snapshot();
+        snapshot.myDraw = aCall;
+        snapshot.myCount = aCount;
+        snapshot.myInstanceCount = aInstances;
+        RecordDraw(snapshot);
+    }
 
     if (!myCore->BeginGl("Draw"))
     {

@@ -134,7 +134,7 @@ void SetAdapters(const std::vector<ScriptedAdapter>& aAdapters);
 void ResetAdapters();
 
 // Misuse the validation layer caught (also printed on standard output as "D3D11 validation: <text>"), and GL
-// debug-output errors.
+// debug-output errors; the first 1000 since the last clear.
 const std::vector<std::string>& GetValidationMessages();
 void ClearValidationMessages();
 

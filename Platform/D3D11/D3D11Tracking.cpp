@@ -17,6 +17,7 @@ struct Injection
 
 // The draw log keeps the first draws since the last clear, so a long run does not grow without bound.
 constexpr size_t MAX_LOGGED_DRAWS = 4096;
+constexpr size_t MAX_VALIDATION_MESSAGES = 1000;
 
 std::array<uint64_t, static_cast<size_t>(D3D11Test::Call::Count)> gCallCounts = {};
 std::vector<Injection> gInjections;
@@ -62,9 +63,23 @@ HRESULT EnterDeviceCreation(D3D11Test::Call aCall)
 
 void ReportMisuse(std::string_view aText)
 {
+    // A mistake made every frame would otherwise fill standard output and memory for as long as the game runs.
+    if (gValidationMessages.size() >= MAX_VALIDATION_MESSAGES)
+    {
+        return;
+    }
     std::printf("D3D11 validation: %.*s\n", static_cast<int>(aText.size()), aText.data());
-    std::fflush(stdout);
     gValidationMessages.emplace_back(aText);
+    if (gValidationMessages.size() == MAX_VALIDATION_MESSAGES)
+    {
+        std::printf("D3D11 validation: further messages are not shown\n");
+    }
+    std::fflush(stdout);
+}
+
+bool IsDrawLogFull()
+{
+    return gDraws.size() >= MAX_LOGGED_DRAWS;
 }
 
 void RecordDraw(const D3D11Test::PipelineSnapshot& aSnapshot)

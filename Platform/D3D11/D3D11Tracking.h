@@ -19,6 +19,7 @@ void CountCall(D3D11Test::Call aCall);
 void ReportMisuse(std::string_view aText);
 
 void RecordDraw(const D3D11Test::PipelineSnapshot& aSnapshot);
+bool IsDrawLogFull();
 
 void ObjectCreated();
 void ObjectDestroyed();
