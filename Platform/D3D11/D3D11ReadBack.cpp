@@ -85,4 +85,18 @@ std::vector<uint8_t> ReadBackBuffer(IDXGISwapChain* aSwapChain)
 {
     return aSwapChain ? ReadTexture(static_cast<DXGISwapChain*>(aSwapChain)->GetBackBuffer()) : std::vector<uint8_t>{};
 }
+
+std::vector<uint8_t> ReadLastPresent(IDXGISwapChain* aSwapChain, int* aWidth, int* aHeight)
+{
+    auto* swapChain = static_cast<DXGISwapChain*>(aSwapChain);
+    if (aWidth)
+    {
+        *aWidth = swapChain ? swapChain->myLastPresentWidth : 0;
+    }
+    if (aHeight)
+    {
+        *aHeight = swapChain ? swapChain->myLastPresentHeight : 0;
+    }
+    return swapChain ? swapChain->myLastPresent : std::vector<uint8_t>{};
+}
 } // namespace D3D11Test

@@ -124,6 +124,11 @@ std::vector<float> ReadDepth(ID3D11Texture2D* aTexture);
 // Buffer 0 of a swap chain as ReadTexture gives it: what the next Present shows.
 std::vector<uint8_t> ReadBackBuffer(IDXGISwapChain* aSwapChain);
 
+// With capture on, each Present also reads back what it put on the window (RGBA, top row first, the window's
+// drawable size), so tests can check the copy to the window itself.
+void SetPresentCapture(bool aCapture);
+std::vector<uint8_t> ReadLastPresent(IDXGISwapChain* aSwapChain, int* aWidth = nullptr, int* aHeight = nullptr);
+
 // Adapters that later factories enumerate, in order; GetDesc reports them as given. Reset: the one GL adapter.
 struct ScriptedAdapter
 {

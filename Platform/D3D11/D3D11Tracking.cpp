@@ -25,6 +25,7 @@ std::vector<D3D11Test::PipelineSnapshot> gDraws;
 std::vector<std::string> gValidationMessages;
 std::optional<std::vector<D3D11Test::ScriptedAdapter>> gAdapters;
 std::atomic<size_t> gLiveObjects = 0;
+bool gPresentCapture = false;
 
 HRESULT TakeInjection(D3D11Test::Call aCall)
 {
@@ -75,6 +76,11 @@ void ReportMisuse(std::string_view aText)
         std::printf("D3D11 validation: further messages are not shown\n");
     }
     std::fflush(stdout);
+}
+
+bool IsPresentCaptureOn()
+{
+    return gPresentCapture;
 }
 
 bool IsDrawLogFull()
@@ -163,8 +169,14 @@ size_t GetLiveObjectCount()
     return gLiveObjects;
 }
 
+void SetPresentCapture(bool aCapture)
+{
+    gPresentCapture = aCapture;
+}
+
 void ResetAll()
 {
+    gPresentCapture = false;
     ResetFailures();
     ResetCallCounts();
     ClearDraws();

@@ -20,6 +20,7 @@ void ReportMisuse(std::string_view aText);
 
 void RecordDraw(const D3D11Test::PipelineSnapshot& aSnapshot);
 bool IsDrawLogFull();
+bool IsPresentCaptureOn();
 
 void ObjectCreated();
 void ObjectDestroyed();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 using D3D11Test::Call;
 
@@ -137,6 +138,10 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
     glBlitNamedFramebuffer(myReadFramebuffer, 0, 0, 0, width, height, 0, windowHeight, windowWidth, 0,
                            GL_COLOR_BUFFER_BIT,
                            width == windowWidth && height == windowHeight ? GL_NEAREST : GL_LINEAR);
+    if (IsPresentCaptureOn())
+    {
+        CaptureWindow(windowWidth, windowHeight);
+    }
     glEnable(GL_FRAMEBUFFER_SRGB);
     if (scissor)
     {
@@ -145,6 +150,22 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
     SDL_GL_SwapWindow(window);
     SDL_GL_MakeCurrent(core->GetHiddenWindow(), core->GetGlContext());
     return S_OK;
+}
+
+void DXGISwapChain::CaptureWindow(int aWidth, int aHeight)
+{
+    // The window's framebuffer has its origin at the bottom left: rows come back bottom first.
+    const size_t rowBytes = static_cast<size_t>(aWidth) * 4;
+    std::vector<uint8_t> rows(rowBytes * aHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, aWidth, aHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    myLastPresent.resize(rows.size());
+    for (int row = 0; row < aHeight; ++row)
+    {
+        std::memcpy(myLastPresent.data() + row * rowBytes, rows.data() + (aHeight - 1 - row) * rowBytes, rowBytes);
+    }
+    myLastPresentWidth = aWidth;
+    myLastPresentHeight = aHeight;
 }
 
 HRESULT DXGISwapChain::GetBuffer(UINT aBuffer, REFIID aId, void** aSurface)

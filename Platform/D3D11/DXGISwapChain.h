@@ -20,11 +20,16 @@ public:
     HRESULT SetFullscreenState(BOOL aFullscreen, IUnknown* aTarget) override;
 
     D3D11Texture2D* GetBackBuffer() const { return myBackBuffer.Get(); }
+    // What the last Present showed while capture was on (D3D11TestSeams.h).
+    std::vector<uint8_t> myLastPresent;
+    int myLastPresentWidth = 0;
+    int myLastPresentHeight = 0;
 
 private:
     DXGISwapChain(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& aDesc);
     ~DXGISwapChain() override;
 
+    void CaptureWindow(int aWidth, int aHeight);
     // Makes buffer 0 at the description's size (0 takes the window's client size).
     HRESULT CreateBackBuffer();
 

@@ -37,13 +37,28 @@ TEST_F(IDXGISwapChainTest, ResizeWaitsForBufferReferencesAndTakesTheWindowSize)
     EXPECT_EQ(failed, nullptr);
 }
 
-TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroAndKeepsItsContents)
+TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroUprightAndKeepsItsContents)
 {
+    // Green everywhere, then red in the top quarter; the window must show red at its top, unencoded again.
     const float green[4] = {0, 1, 0, 1};
     myContext->ClearRenderTargetView(myLinearTarget, green);
+    BindBackBuffer(false);
+    const D3D11_VIEWPORT top = {0, 0, SIZE, SIZE / 4, 0, 1};
+    myContext->RSSetViewports(1, &top);
+    DrawFullscreen(MakePixelShader("ColorPS"), {0.5f, 0, 0, 1});
+    D3D11Test::SetPresentCapture(true);
     EXPECT_EQ(mySwapChain->Present(1, 0), S_OK);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint8_t> shown = D3D11Test::ReadLastPresent(mySwapChain, &width, &height);
+    ASSERT_EQ(width, SIZE);
+    ASSERT_EQ(height, SIZE);
+    EXPECT_EQ(shown, D3D11Test::ReadBackBuffer(mySwapChain));
+    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
+    EXPECT_EQ(Pixel(5, 60), (std::array<int, 4>{0, 255, 0, 255}));
+
     EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
-    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
     EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 2u);
 }
 
