@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game with the end-to-end probe in a fresh run folder laid out like ./scripts/play does (content, then
 # the generated assets), with a probe object in the splash scene and a second probe scene, at a small window
-# without vsync. Passes when the game exits 0 after loading both scenes, the scripted F1 press and the window
-# close, with no sanitizer report.
+# without vsync: a full run through both scenes to the window close, a start on a named scene, a broken level
+# colour file and a start without shaders. Each must end as expected with no sanitizer report.
 # Usage: run-e2e.sh <game executable> <content folder> <generated folder>
 set -uo pipefail
 exe="$1"
@@ -41,18 +41,37 @@ JSON
 
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$run"
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" \
-    timeout 120 "$exe" > out.txt 2> err.txt
-rc=$?
 
 fail=0
+# run_game <name> [arguments...]: one start of the game; its output lands in <name>.out and <name>.err.
+run_game() {
+    local name="$1"
+    shift
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" \
+        timeout 120 "$exe" "$@" > "$name.out" 2> "$name.err"
+    rc=$?
+    current="$name"
+}
 expect() {
-    if ! grep -qF -- "$1" out.txt; then
-        echo "missing from standard output: $1"
+    if ! grep -qF -- "$1" "$current.out"; then
+        echo "$current: missing from standard output: $1"
         fail=1
     fi
 }
-[ "$rc" -eq 0 ] || { echo "exit code $rc"; fail=1; }
+expect_rc() {
+    [ "$rc" -eq "$1" ] || { echo "$current: exit code $rc, expected $1"; fail=1; }
+}
+expect_clean() {
+    if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$current.err" "$current.out"; then
+        echo "$current: sanitizer report"
+        fail=1
+    fi
+}
+
+# The first scene by default, a scripted key, a scene change through the scene handler and a window close.
+run_game splash
+expect_rc 0
+expect_clean
 expect "argc => 1"
 expect "E2E init SplashScene.kvs tag 1 (1)"
 expect "Toggled render mode: Tiles"
@@ -60,13 +79,44 @@ expect "E2E change after 30 updates"
 expect "E2E init E2ESecond.kvs tag 2 (2)"
 expect "E2E close after 120 updates"
 expect "RES: { X: 320 Y: 180 }"
-if grep -q "E2E gave up" out.txt; then echo "the run did not reach the window close"; fail=1; fi
-if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" err.txt out.txt; then echo "sanitizer report"; fail=1; fi
-if [ ! -s "$run/game/YLevelColors.json" ]; then echo "YLevelColors.json was not written"; fail=1; fi
+if grep -q "E2E gave up" splash.out; then echo "splash: the run did not reach the window close"; fail=1; fi
+if [ ! -s game/YLevelColors.json ]; then echo "splash: YLevelColors.json was not written"; fail=1; fi
+if [ -e game/NPCS.json ]; then echo "splash: NPCS.json was written without an NPC"; fail=1; fi
+
+# The scene named on the command line comes first.
+run_game argument E2ESecond.kvs
+expect_rc 0
+expect_clean
+expect "argv[1] => E2ESecond.kvs"
+expect "E2E init E2ESecond.kvs tag 2 (1)"
+expect "E2E close after 120 updates"
+
+# A broken level colour file stops the start with the JSON library's message.
+cp game/YLevelColors.json colours.keep
+echo "{ broken" > game/YLevelColors.json
+run_game broken
+expect_rc 1
+expect_clean
+expect "parse_error"
+cp colours.keep game/YLevelColors.json
+
+# Without compiled shaders the engine does not start: the pause command runs and the program still ends well.
+mv cooked cooked.keep
+mkdir cooked
+run_game noshaders
+expect_rc 0
+expect_clean
+if ! grep -q "pause" noshaders.err; then echo "noshaders: the pause command did not run"; fail=1; fi
+if grep -q "E2E init" noshaders.out; then echo "noshaders: a scene was loaded"; fail=1; fi
+rm -rf cooked
+mv cooked.keep cooked
+
 if [ "$fail" -ne 0 ]; then
-    echo "--- standard output (without RES/REGISTER lines)"
-    grep -v -e "^RES: " -e "^REGISTER: " out.txt | head -60
-    echo "--- standard error"
-    head -60 err.txt
+    for name in splash argument broken noshaders; do
+        echo "--- $name: standard output (without RES/REGISTER lines)"
+        grep -v -e "^RES: " -e "^REGISTER: " "$name.out" | head -40
+        echo "--- $name: standard error"
+        head -40 "$name.err"
+    done
 fi
 exit "$fail"
