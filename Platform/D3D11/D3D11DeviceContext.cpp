@@ -640,9 +640,11 @@ void D3D11DeviceContext::UpdateSubresource(ID3D11Resource* aResource, UINT aSubr
     const UINT height = texture->GetMipHeight(mip);
     const D3D11_BOX box = aBox ? *aBox : D3D11_BOX{0, 0, 0, width, height, 1};
     if (desc.Usage != D3D11_USAGE_DEFAULT || slice >= desc.ArraySize || box.left >= box.right ||
-        box.top >= box.bottom || box.right > width || box.bottom > height)
+        box.top >= box.bottom || box.right > width || box.bottom > height ||
+        (aRowPitch != 0 && aRowPitch < GetRowPitch(texture->GetFormat(), box.right - box.left)))
     {
-        ReportMisuse("UpdateSubresource: needs a default-usage texture and a region inside the subresource");
+        ReportMisuse("UpdateSubresource: needs a default-usage texture, a region inside the subresource and a pitch of "
+                     "at least a row");
         return;
     }
     texture->Upload(mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top, aData, aRowPitch);

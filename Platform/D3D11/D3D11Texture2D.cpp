@@ -107,9 +107,13 @@ HRESULT D3D11Texture2D::Create(const CorePtr& aCore, const D3D11_TEXTURE2D_DESC*
     {
         for (UINT i = 0; i < desc.MipLevels * desc.ArraySize; ++i)
         {
-            if (!aInitialData[i].pSysMem)
+            const UINT mipWidth = std::max(1u, desc.Width >> (i % desc.MipLevels));
+            // Rows closer together than a row's bytes would read past the caller's data.
+            if (!aInitialData[i].pSysMem ||
+                (aInitialData[i].SysMemPitch != 0 && aInitialData[i].SysMemPitch < GetRowPitch(format, mipWidth)))
             {
-                Invalid("initial data without pSysMem for subresource " + std::to_string(i));
+                Invalid("initial data without pSysMem, or with a pitch below the row size, for subresource " +
+                        std::to_string(i));
                 return E_INVALIDARG;
             }
         }

@@ -228,6 +228,12 @@ TEST_F(ID3D11DeviceTest, CreationChecks)
         }
     }
 
+    // Initial rows closer together than a row would be read past their end.
+    D3D11_TEXTURE2D_DESC narrow = {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, shader, 0, 0};
+    const D3D11_SUBRESOURCE_DATA shortRows = {bytes, 8, 0};
+    ID3D11Texture2D* texture = nullptr;
+    EXPECT_EQ(myDevice->CreateTexture2D(&narrow, &shortRows, &texture), E_INVALIDARG);
+
     // Views of nothing fail instead of crashing.
     ID3D11ShaderResourceView* view = reinterpret_cast<ID3D11ShaderResourceView*>(1);
     EXPECT_EQ(myDevice->CreateShaderResourceView(nullptr, nullptr, &view), E_INVALIDARG);
