@@ -7,6 +7,7 @@
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
+#include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/RenderTarget.h"
 #include "vesk/loaders/Texture.h"
 #include "vesk/text/TextService.h"
@@ -87,12 +88,19 @@ protected:
         return canvas;
     }
 
-    // One frame on a black back buffer: the 2D queue drawn, then read back.
+    // One frame on a black back buffer, in the state the game draws its UI with: the 2D queue drawn with alpha
+    // blending and bilinear wrapped sampling, then read back.
     static std::vector<uint8_t> DrawFrame()
     {
         Orv::Test::GraphicsTestEngine::BeginFrame();
         DX11::BackBuffer->SetAsActiveTarget();
+        GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+        stack.Push();
+        stack.SetBlendState(BlendState::AlphaBlend);
+        stack.SetSamplerState(SamplerFilter::Bilinear, SamplerAddressMode::Wrap);
+        stack.SetDepthStencilState(DepthStencilState::ReadOnly);
         Drawer().DrawQueued2D();
+        stack.Pop();
         return Orv::Test::GraphicsTestEngine::ReadFrame();
     }
 
