@@ -17,20 +17,20 @@ include_guard(GLOBAL)
 
 if(CMAKE_SCRIPT_MODE_FILE)
     # Script mode: -DORV_SHADER_SOURCE=... -DORV_SHADER_STAGE=vertex|fragment -DORV_SHADER_OUTPUT=...
-    file(READ "${ORV_SHADER_SOURCE}" source)
-    file(WRITE "${ORV_SHADER_OUTPUT}.tmp" "// vesk-stage: ${ORV_SHADER_STAGE}\n${source}")
     if(ORV_SHADER_STAGE STREQUAL "vertex")
         set(stage vert)
     else()
         set(stage frag)
     endif()
-    execute_process(COMMAND "${ORV_GLSLANG}" -S ${stage} "${ORV_SHADER_OUTPUT}.tmp"
+    # The source itself is checked, so the compiler's line numbers are the source's.
+    execute_process(COMMAND "${ORV_GLSLANG}" -S ${stage} "${ORV_SHADER_SOURCE}"
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
-        file(REMOVE "${ORV_SHADER_OUTPUT}.tmp")
-        string(REPLACE "${ORV_SHADER_OUTPUT}.tmp" "${ORV_SHADER_SOURCE}" output "${output}")
+        file(REMOVE "${ORV_SHADER_OUTPUT}")
         message(FATAL_ERROR "Shader ${ORV_SHADER_SOURCE} does not compile:\n${output}")
     endif()
+    file(READ "${ORV_SHADER_SOURCE}" source)
+    file(WRITE "${ORV_SHADER_OUTPUT}.tmp" "// vesk-stage: ${ORV_SHADER_STAGE}\n${source}")
     file(RENAME "${ORV_SHADER_OUTPUT}.tmp" "${ORV_SHADER_OUTPUT}")
     return()
 endif()
