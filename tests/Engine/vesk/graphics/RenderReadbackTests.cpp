@@ -5,9 +5,12 @@
 
 #include "Engine/vesk/graphics/GpuTestContext.h"
 
+#include "vesk/drawers/SpriteRecords.h"
 #include "vesk/graphics/CustomShapeDrawer.h"
 #include "vesk/graphics/GpuBuffers.h"
 #include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/graphics/SpriteShader.h"
+#include "vesk/loaders/TargaLoader.h"
 
 #include <cmath>
 #include <cstring>
@@ -305,4 +308,103 @@ TEST_F(DepthReadbackTest, WriteHidesFartherDrawsAndReadOnlyDoesNot)
     DrawQuad(0.2f, RED);
     DrawQuad(0.6f, BLUE);
     EXPECT_EQ(Pixel(), BLUE_BYTES);
+}
+
+namespace
+{
+// One sprite through the sprite shader, with the drawer's quad and instance records.
+class SpriteReadbackTest : public RenderReadbackTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderReadbackTest::SetUp();
+        ASSERT_TRUE(
+            myShader.Init("shaders/instanced_sprite_shader_VS", "shaders/model_shader_vertex_color_textured_PS"));
+    }
+
+    void TearDown() override
+    {
+        RenderReadbackTest::TearDown();
+        for (ID3D11Buffer* buffer : myBuffers)
+        {
+            buffer->Release();
+        }
+    }
+
+    ID3D11Buffer* Buffer(const void* aData, UINT aBytes)
+    {
+        D3D11_BUFFER_DESC desc{aBytes, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+        const D3D11_SUBRESOURCE_DATA data{aData, 0, 0};
+        ID3D11Buffer* buffer = nullptr;
+        EXPECT_EQ(DX11::Device->CreateBuffer(&desc, &data, &buffer), S_OK);
+        myBuffers.push_back(buffer);
+        return buffer;
+    }
+
+    std::vector<uint8_t> Draw(const SpriteInstanceBufferData& aInstance, Orv::Texture* aTexture)
+    {
+        const SpriteQuadVertex quad[6] = {{{0, -1, 0, 1}, {0}}, {{0, 0, 0, 1}, {1}},  {{1, -1, 0, 1}, {2}},
+                                          {{1, 0, 0, 1}, {3}},  {{1, -1, 0, 1}, {4}}, {{0, 0, 0, 1}, {5}}};
+        ID3D11Buffer* buffers[2] = {Buffer(quad, sizeof(quad)), Buffer(&aInstance, sizeof(aInstance))};
+        const UINT strides[2] = {sizeof(SpriteQuadVertex), sizeof(SpriteInstanceBufferData)};
+        const UINT offsets[2] = {0, 0};
+        myContext.GetDX11().BeginFrame({0.f, 0.f, 0.f, 1.f});
+        SpriteSharedData shared;
+        shared.myColorTexture = aTexture;
+        EXPECT_TRUE(myShader.PrepareRender(shared));
+        myStack.UpdateGpuStates(false);
+        DX11::Context->IASetVertexBuffers(0, 2, buffers, strides, offsets);
+        DX11::Context->DrawInstanced(6, 1, 0, 0);
+        return D3D11Test::ReadBackBuffer(DX11::SwapChain);
+    }
+
+    SpriteShader myShader;
+    std::vector<ID3D11Buffer*> myBuffers;
+};
+} // namespace
+
+TEST_F(SpriteReadbackTest, ScreenSpriteShowsTheTopTexelRowAtTheTop)
+{
+    // Red over blue, as a 1 x 2 Targa-style sRGB texture through the texture manager's Targa path.
+    TargaImage image;
+    image.myWidth = 1;
+    image.myHeight = 2;
+    image.myBitsPerPixel = 32;
+    image.myData = new uint8_t[8]{255, 0, 0, 255, 0, 0, 255, 255};
+    std::unique_ptr<Orv::Texture> texture(myContext.GetTextureManager()->CreateTextureFromTarga(&image));
+    ASSERT_NE(texture, nullptr);
+
+    Sprite2DInstanceData sprite;
+    sprite.myPosition = {0.f, 64.f}; // top-left corner at the top of the window (y up)
+    sprite.myPivot = {0.f, 0.f};
+    sprite.mySize = {64.f, 64.f};
+    SpriteInstanceBufferData record{};
+    WriteSpriteInstance(sprite, 0, Matrix4x4(), record);
+    myStack.SetSamplerState(SamplerFilter::Point, SamplerAddressMode::Clamp);
+    const std::vector<uint8_t> pixels = Draw(record, texture.get());
+    EXPECT_EQ(Red(pixels, 1, 1), 255);
+    EXPECT_EQ(pixels[(1 * 64 + 1) * 4 + 2], 0);
+    EXPECT_EQ(Red(pixels, 1, 62), 0);
+    EXPECT_EQ(pixels[(62 * 64 + 1) * 4 + 2], 255);
+    DX11::Context->ClearState();
+}
+
+TEST_F(SpriteReadbackTest, WorldSpriteAtTheOriginSitsAtTheCentre)
+{
+    Camera camera;
+    Matrix4x4 placed;
+    placed(4, 3) = -5.f;
+    camera.SetTransform(placed);
+    camera.SetPerspectiveProjection(90.f, {64.f, 64.f}, 0.1f, 100.f);
+    myStack.SetCamera(camera);
+    Sprite3DInstanceData sprite;
+    sprite.myColor = {0.f, 1.f, 0.f, 1.f};
+    SpriteInstanceBufferData record{};
+    WriteSpriteInstance(sprite, Matrix4x4(), record);
+    const std::vector<uint8_t> pixels = Draw(record, nullptr); // the white square
+    EXPECT_EQ(pixels[(32 * 64 + 32) * 4 + 1], 255);
+    EXPECT_EQ(pixels[(2 * 64 + 2) * 4 + 1], 0);
+    EXPECT_EQ(pixels[(32 * 64 + 10) * 4 + 1], 0);
+    DX11::Context->ClearState();
 }
