@@ -1,0 +1,114 @@
+// The game world's frame on a windowless engine with a real device: canvases stay undrawn in the first frame,
+// and the clear colour follows the camera height only in the main level.
+#include "GameTestSupport.h"
+
+#include "AudioManager.h"
+#include "Canvas.h"
+#include "GameWorld.h"
+#include "YLevelColors.h"
+
+#include "support/GraphicsTestEngine.h"
+#include "vesk/audio/AudioEngine.h"
+#include "vesk/graphics/Camera.h"
+
+#include <filesystem>
+
+using namespace GameTest;
+using Orv::Test::GraphicsTestEngine;
+
+namespace
+{
+auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
+
+class GameWorldTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        GameServices::ourTestClock.myResolution = {GraphicsTestEngine::WIDTH, GraphicsTestEngine::HEIGHT};
+        std::filesystem::create_directories(myFolder.GetPath() / "Sprites");
+        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
+                                   myFolder.GetPath() / "Sprites/T_White.png");
+        myFolder.Write("Overlay.canvas", R"({"uiElements":[{"type":"Image","name":"Box","size":[1920,1080],
+            "scaleUniformly":false,"data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}}],
+            "renderOrder":[0]})");
+        myFolder.Write("YLevelColors.json", R"({"Colors":{"Background":[
+            {"YLevel":-1000.0,"Color":[1.0,0.0,0.0,1.0]},{"YLevel":1000.0,"Color":[0.0,0.0,1.0,1.0]}]}})");
+        GameServices::mySceneHandler = std::make_unique<SceneHandler>();
+        GameServices::myCamera = std::make_unique<Orv::Camera>();
+        GameServices::myYLevelColors = std::make_unique<YLevelColors>(myFolder.GetPath() / "YLevelColors.json");
+        GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
+        GameServices::myCursor = std::make_unique<GameCursor>();
+        AudioManager::ResetForTests();
+        char program[] = "Plunge";
+        char scene[] = "Empty.kvs";
+        char* argv[] = {program, scene, nullptr};
+        testing::internal::CaptureStdout();
+        myWorld.Init(argv);
+        testing::internal::GetCapturedStdout();
+    }
+
+    void TearDown() override
+    {
+        AudioManager::ResetForTests();
+        Orv::AudioEngine::ResetForTests();
+        GameFixture::TearDown();
+    }
+
+    std::array<int, 4> RenderCentre()
+    {
+        GraphicsTestEngine::BeginFrame();
+        myWorld.Render();
+        return GraphicsTestEngine::PixelFromBottom(GraphicsTestEngine::ReadFrame(), GraphicsTestEngine::WIDTH / 2,
+                                                   GraphicsTestEngine::HEIGHT / 2);
+    }
+
+    GameWorld myWorld;
+};
+
+TEST_F(GameWorldTest, CanvasesShowFromTheSecondFrame)
+{
+    EXPECT_EQ(GameServices::mySceneHandler->GetCurrentSceneName(), "Empty.kvs");
+    Canvas overlay;
+    overlay.Load(Orv::StringRegistry::RegisterOrGetString("Overlay"), *GameServices::myCanvasRegistry);
+    ASSERT_TRUE(myWorld.IsFirstFrame());
+    EXPECT_EQ(RenderCentre()[0], 0);
+    EXPECT_FALSE(myWorld.IsFirstFrame());
+    const std::array<int, 4> second = RenderCentre();
+    EXPECT_EQ(second[0], 255);
+    EXPECT_EQ(second[2], 0);
+}
+
+TEST_F(GameWorldTest, ClearColourFollowsTheHeightOnlyInTheMainLevel)
+{
+    Orv::Engine* engine = Orv::Engine::GetInstance();
+    const Orv::Color start{0.25f, 0.25f, 0.25f, 1.0f};
+    engine->SetClearColor(start);
+    RenderCentre();
+    EXPECT_EQ(engine->GetCreateParameters().myClearColor.r, start.r);
+
+    GameServices::mySceneHandler->ChangeScene("MainGame.kvs");
+    RenderCentre();
+    const Orv::Color expected = GameServices::myYLevelColors->GetBackgroundColor(0.0f);
+    const Orv::Color set = engine->GetCreateParameters().myClearColor;
+    EXPECT_EQ(set.r, expected.r);
+    EXPECT_EQ(set.b, expected.b);
+    EXPECT_GT(set.r, 0.0f);
+    EXPECT_GT(set.b, 0.0f);
+    EXPECT_EQ(set.g, 0.0f);
+}
+
+TEST_F(GameWorldTest, FunctionKeysFlipTheRenderModeBits)
+{
+    GameServices::myRenderMode = 2;
+    testing::internal::CaptureStdout();
+    Frame({{WM_KEYDOWN, 112, 0}});
+    myWorld.Update(1.0f / 64.0f);
+    Frame({{WM_KEYUP, 112, 0}, {WM_KEYDOWN, 113, 0}});
+    myWorld.Update(1.0f / 64.0f);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Toggled render mode: Tiles\nToggled render mode: Art\n"),
+              std::string::npos);
+    EXPECT_EQ(GameServices::myRenderMode, 1);
+}
+} // namespace
