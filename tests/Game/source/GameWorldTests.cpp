@@ -18,11 +18,22 @@ using Orv::Test::GraphicsTestEngine;
 
 namespace
 {
-auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
-
 class GameWorldTest : public GameFixture
 {
 protected:
+    // The device is made for this suite alone, so the binary's other tests do not wait for it.
+    static void SetUpTestSuite()
+    {
+        ourEngine = std::make_unique<GraphicsTestEngine>();
+        ourEngine->SetUp();
+    }
+
+    static void TearDownTestSuite()
+    {
+        ourEngine->TearDown();
+        ourEngine.reset();
+    }
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -65,6 +76,7 @@ protected:
     }
 
     GameWorld myWorld;
+    static inline std::unique_ptr<GraphicsTestEngine> ourEngine;
 };
 
 TEST_F(GameWorldTest, CanvasesShowFromTheSecondFrame)
