@@ -8,6 +8,7 @@
 
 #include "WinFS/AssetPath.h"
 
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <thread>
