@@ -8,6 +8,7 @@
 #include "YLevelColors.h"
 
 #include "support/GraphicsTestEngine.h"
+#include "vesk/UI/UIElementKinds.h"
 #include "vesk/audio/AudioEngine.h"
 #include "vesk/graphics/Camera.h"
 
@@ -67,9 +68,9 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::array<int, 4> RenderCentre()
+    std::array<int, 4> RenderCentre(const Orv::Color& aClear = {0.0f, 0.0f, 0.0f, 1.0f})
     {
-        GraphicsTestEngine::BeginFrame();
+        GraphicsTestEngine::BeginFrame(aClear);
         myWorld.Render();
         return GraphicsTestEngine::PixelFromBottom(GraphicsTestEngine::ReadFrame(), GraphicsTestEngine::WIDTH / 2,
                                                    GraphicsTestEngine::HEIGHT / 2);
@@ -90,6 +91,35 @@ TEST_F(GameWorldTest, CanvasesShowFromTheSecondFrame)
     const std::array<int, 4> second = RenderCentre();
     EXPECT_EQ(second[0], 255);
     EXPECT_EQ(second[2], 0);
+}
+
+TEST_F(GameWorldTest, TransitionImageDarkensTheFrameByItsAlpha)
+{
+    myFolder.Write("SceneTransitionCanvas.canvas", R"({"uiElements":[{"type":"Image","name":"SceneTransitionImage",
+        "size":[1920,1080],"scaleUniformly":false,"renderOrder":1000,"data":{"sceneReference":"Sprites/T_White.png"}}],
+        "renderOrder":[0]})");
+    GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
+    GameServices::myCanvasRegistry->LoadAllCanvases(myFolder.GetPath().string());
+    GameServices::mySceneHandler->LoadScene("Empty.kvs");
+    Orv::UIImage* image = GameServices::mySceneHandler->GetTransitionImage();
+    ASSERT_NE(image, nullptr);
+    const Orv::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    RenderCentre(white); // the first frame draws no canvas
+
+    struct Case
+    {
+        float myAlpha;
+        int myLow;
+        int myHigh;
+    };
+    // The back buffer is sRGB: blending half-way in linear space reads back near 188.
+    for (const Case& c : {Case{0.0f, 254, 255}, Case{0.5f, 180, 195}, Case{1.0f, 0, 1}})
+    {
+        image->myTint = Orv::Color(0.0f, 0.0f, 0.0f, c.myAlpha);
+        const std::array<int, 4> pixel = RenderCentre(white);
+        EXPECT_GE(pixel[0], c.myLow) << c.myAlpha;
+        EXPECT_LE(pixel[0], c.myHigh) << c.myAlpha;
+    }
 }
 
 TEST_F(GameWorldTest, ClearColourFollowsTheHeightOnlyInTheMainLevel)
