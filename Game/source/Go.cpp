@@ -34,8 +34,13 @@ void SetWindowIcon()
     {
         return;
     }
+    HWND* windowSlot = Orv::Engine::GetInstance()->GetHWND();
+    if (windowSlot == nullptr)
+    {
+        return;
+    }
     const LPARAM iconParam = reinterpret_cast<LPARAM>(icon);
-    HWND window = *Orv::Engine::GetInstance()->GetHWND();
+    HWND window = *windowSlot;
     SendMessageW(window, WM_SETICON, ICON_SMALL, iconParam);
     SendMessageW(window, WM_SETICON, ICON_BIG, iconParam);
     SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_SMALL, iconParam);
