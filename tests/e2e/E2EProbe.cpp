@@ -11,7 +11,9 @@
 
 #include "Win32/PerformanceCounter.h"
 #include "Win32/Win32Messages.h"
+#include "Win32/Win32TestSeams.h"
 #include "Win32/Win32VirtualKeys.h"
+#include "Win32/Win32Window.h"
 
 #include <cstdio>
 #include <memory>
@@ -45,6 +47,11 @@ public:
         ++gInits;
         std::printf("E2E init %s tag %d (%d)\n", GameServices::mySceneHandler->GetCurrentSceneName().c_str(), myTag,
                     gInits);
+        if (Win32Test::GetWindowIcon(GetGameWindow(), ICON_SMALL) != nullptr &&
+            Win32Test::GetWindowIcon(GetGameWindow(), ICON_BIG) != nullptr)
+        {
+            std::printf("E2E window icons set\n");
+        }
         std::fflush(stdout);
     }
 

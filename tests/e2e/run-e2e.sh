@@ -74,6 +74,7 @@ expect_rc 0
 expect_clean
 expect "argc => 1"
 expect "E2E init SplashScene.kvs tag 1 (1)"
+expect "E2E window icons set"
 expect "Toggled render mode: Tiles"
 expect "E2E change after 30 updates"
 expect "E2E init E2ESecond.kvs tag 2 (2)"
