@@ -39,7 +39,6 @@ cat > "$run/game/E2ESecond.leveldata/6b1f3c2a-0000-4000-8000-0000000000e2" <<'JS
 { "name": "probe", "object-definition": "E2EProbe", "properties": [ {"name": "Tag", "type": "Int", "value": 2} ] }
 JSON
 
-here="$(cd "$(dirname "$0")" && pwd)"
 cd "$run"
 
 fail=0
@@ -47,7 +46,7 @@ fail=0
 run_game() {
     local name="$1"
     shift
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/lsan.supp" \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
         timeout 120 "$exe" "$@" > "$name.out" 2> "$name.err"
     rc=$?
     current="$name"

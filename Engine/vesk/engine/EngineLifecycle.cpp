@@ -114,6 +114,13 @@ void Engine::HandleResize()
     GetWindowRect(*myParameters.myHwnd, &rect);
     myParameters.myWindowSize = {static_cast<uint32_t>(rect.right - rect.left),
                                  static_cast<uint32_t>(rect.bottom - rect.top)};
+    // Resizing clears the device context's state. A resize in the middle of a frame (SetFullscreen from a
+    // behaviour) would leave the rest of the frame without constant buffers, sampler and blend state, since the
+    // state stack believes they are still bound: send everything again.
+    if (myGraphicsEngine != nullptr)
+    {
+        myGraphicsEngine->GetGraphicsStateStack().UpdateGpuStates(true);
+    }
 }
 
 void Engine::SetFullscreen(bool aFullscreen)
@@ -145,6 +152,9 @@ void Engine::Shutdown()
     engine->myTextureManager = nullptr;
     delete engine->myGraphicsEngine;
     engine->myGraphicsEngine = nullptr;
+    // The cached shaders belong to the device: released while it still exists, and a later start loads them
+    // again. Nothing that points into the caches outlives the graphics engine.
+    DX11::ReleaseShaderCaches();
     delete engine->myDX11;
     engine->myDX11 = nullptr;
     delete engine->myWindowHandler;

@@ -48,8 +48,8 @@ public:
     // Pointers into the caches, valid for the rest of the process; null when the file is missing or invalid.
     static VertexShaderRecord* GetVertexShader(const char* aName);
     static ID3D11PixelShader** GetPixelShader(const char* aName);
-    // Releases and forgets every cached shader. The engine never calls it (cached shaders live as long as the
-    // process); tests that create several devices call it between them.
+    // Releases and forgets every cached shader. Engine shutdown calls it before the device goes; tests that
+    // create devices of their own call it between them.
     static void ReleaseShaderCaches();
 
     static ID3D11Device* Device;

@@ -4,6 +4,7 @@
 #include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
+#include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/settings/Settings.h"
 #include "vesk/text/Text.h"
 
@@ -205,5 +206,29 @@ TEST_F(EngineLifecycle, ResizeFollowsTheWindowAfterPresentAndSurvivesAFailedBuff
     engine->EndFrame();
     EXPECT_FALSE(engine->IsResizePending());
     EXPECT_EQ(engine->GetRenderSize(), (Vector2<unsigned int>{360, 200}));
+}
+TEST_F(EngineLifecycle, AResizeInTheMiddleOfAFrameBindsTheFrameStatesAgain)
+{
+    ASSERT_TRUE(Engine::Start());
+    Engine* engine = Engine::GetInstance();
+    ASSERT_TRUE(engine->BeginFrame());
+    engine->GetGraphicsEngine()->GetGraphicsStateStack().UpdateGpuStates(true);
+    ASSERT_NE(D3D11Test::GetPipeline(DX11::Context).myVSConstantBuffers[0], nullptr);
+
+    // Switching to fullscreen resizes the swap chain at once, which clears the context's state.
+    engine->SetFullscreen(true);
+    const D3D11Test::PipelineSnapshot pipeline = D3D11Test::GetPipeline(DX11::Context);
+    EXPECT_NE(pipeline.myVSConstantBuffers[0], nullptr);
+    EXPECT_NE(pipeline.myPSConstantBuffers[0], nullptr);
+    EXPECT_NE(pipeline.myBlendState, nullptr);
+    engine->EndFrame();
+}
+
+TEST_F(EngineLifecycle, ShutdownReleasesTheCachedShadersWithTheDevice)
+{
+    ASSERT_TRUE(Engine::Start());
+    ASSERT_NE(DX11::GetVertexShader("shaders/instanced_sprite_shader_VS"), nullptr);
+    Engine::Shutdown();
+    EXPECT_EQ(D3D11Test::GetLiveObjectCount(), 0u);
 }
 } // namespace
