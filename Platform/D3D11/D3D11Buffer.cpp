@@ -1,12 +1,19 @@
 // Buffers: validation as Direct3D does it, GL storage, and the CPU copy behind Map.
 #include "D3D11/D3D11Buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace D3D11Impl
 {
 namespace
 {
+// GL versions a buffer may keep in flight, current one included, and the bytes they may take together; past
+// either the oldest is waited for.
+constexpr size_t MAX_VERSIONS = 64;
+constexpr size_t MAX_VERSION_BYTES = 64u << 20;
+constexpr size_t FENCE_GROUP = 32;
+
 bool Invalid(const char* aWhy)
 {
     ReportMisuse(std::string("CreateBuffer: ") + aWhy);
@@ -76,9 +83,8 @@ HRESULT D3D11Buffer::Create(const CorePtr& aCore, const D3D11_BUFFER_DESC* aDesc
     }
     if (aCore->BeginGl("CreateBuffer"))
     {
-        glCreateBuffers(1, &buffer->myName);
-        glNamedBufferStorage(buffer->myName, aDesc->ByteWidth, buffer->myShadow.data(), GL_DYNAMIC_STORAGE_BIT);
-        if (glGetError() == GL_OUT_OF_MEMORY)
+        buffer->myName = buffer->CreateStorage();
+        if (buffer->myName == 0)
         {
             buffer->Release();
             return E_OUTOFMEMORY;
@@ -95,17 +101,103 @@ D3D11Buffer::D3D11Buffer(CorePtr aCore, const D3D11_BUFFER_DESC& aDesc)
 
 D3D11Buffer::~D3D11Buffer()
 {
-    if (myName && myCore->CanCallGl())
+    if (!myCore->CanCallGl())
+    {
+        return;
+    }
+    if (myName)
     {
         glDeleteBuffers(1, &myName);
     }
+    for (const RetiredVersion& version : myRetiredVersions)
+    {
+        glDeleteSync(version.myFence);
+        glDeleteBuffers(1, &version.myName);
+    }
+}
+
+GLuint D3D11Buffer::CreateStorage()
+{
+    GLuint name = 0;
+    glCreateBuffers(1, &name);
+    glNamedBufferStorage(name, myDesc.ByteWidth, myShadow.data(), GL_DYNAMIC_STORAGE_BIT);
+    if (glGetError() == GL_OUT_OF_MEMORY)
+    {
+        glDeleteBuffers(1, &name);
+        return 0;
+    }
+    return name;
+}
+
+bool D3D11Buffer::SwitchVersion()
+{
+    // Constant buffers stay on one name: the context binds them when they are set, not at each draw.
+    if ((myDesc.BindFlags & D3D11_BIND_CONSTANT_BUFFER) != 0)
+    {
+        return false;
+    }
+    const size_t versions = myRetiredVersions.size() + 1;
+    const bool canGrow = versions < MAX_VERSIONS && (versions + 1) * myDesc.ByteWidth <= MAX_VERSION_BYTES;
+    GLuint next = 0;
+    if (!myRetiredVersions.empty())
+    {
+        // A fence covers the versions retired before it too; the oldest one's is the first fence from the front.
+        auto covering = std::find_if(myRetiredVersions.begin(), myRetiredVersions.end(),
+                                     [](const RetiredVersion& aVersion) { return aVersion.myFence != nullptr; });
+        if (covering == myRetiredVersions.end() && !canGrow)
+        {
+            covering = myRetiredVersions.end() - 1;
+            covering->myFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            myUnfencedVersions = 0;
+        }
+        // Past the limits the oldest version is waited for; that wait is what every upload would cost otherwise.
+        const GLenum state = covering == myRetiredVersions.end()
+                                 ? GL_TIMEOUT_EXPIRED
+                                 : glClientWaitSync(covering->myFence, canGrow ? 0 : GL_SYNC_FLUSH_COMMANDS_BIT,
+                                                    canGrow ? 0 : GL_TIMEOUT_IGNORED);
+        if (state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED)
+        {
+            next = myRetiredVersions.front().myName;
+            if (covering == myRetiredVersions.begin())
+            {
+                glDeleteSync(covering->myFence);
+            }
+            myRetiredVersions.erase(myRetiredVersions.begin());
+        }
+    }
+    if (next == 0 && canGrow)
+    {
+        next = CreateStorage();
+    }
+    if (next == 0)
+    {
+        return false;
+    }
+    myRetiredVersions.push_back({myName, nullptr});
+    // One fence per group of versions: each fence ends a software GL scene, and short scenes keep its threads
+    // waiting on each other.
+    if (++myUnfencedVersions == FENCE_GROUP)
+    {
+        myRetiredVersions.back().myFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        myUnfencedVersions = 0;
+    }
+    myName = next;
+    return true;
 }
 
 void D3D11Buffer::Upload(UINT aOffset, UINT aSize)
 {
-    if (myName && aSize && myCore->CanCallGl())
+    if (!myName || !aSize || !myCore->CanCallGl())
     {
-        glNamedBufferSubData(myName, aOffset, aSize, myShadow.data() + aOffset);
+        return;
     }
+    if (myIsReadByDraw && SwitchVersion())
+    {
+        // The new version holds whatever it held before: all of the CPU copy goes there.
+        aOffset = 0;
+        aSize = myDesc.ByteWidth;
+    }
+    myIsReadByDraw = false;
+    glNamedBufferSubData(myName, aOffset, aSize, myShadow.data() + aOffset);
 }
 } // namespace D3D11Impl

@@ -1,5 +1,7 @@
 // Platform-internal: ID3D11Buffer over a GL buffer with immutable storage, plus a CPU copy of its contents that
-// Map hands out (Unmap uploads it) and the test seams read.
+// Map hands out (Unmap uploads it) and the test seams read. A vertex or index buffer that a draw still reads is not
+// written in place (software GL would wait for that draw to finish): the upload goes to another GL buffer of the
+// same size, so the buffer has a few GL versions, reused once the GPU is past them.
 #pragma once
 
 #include "D3D11/ComObject.h"
@@ -21,18 +23,40 @@ public:
 
     const D3D11_BUFFER_DESC& GetDescRef() const { return myDesc; }
     GLuint GetName() const { return myName; }
+    // The name as bound for a draw: the next upload may no longer write into this GL buffer.
+    GLuint GetNameForDraw()
+    {
+        myIsReadByDraw = true;
+        return myName;
+    }
     std::vector<uint8_t>& GetShadow() { return myShadow; }
     bool myIsMapped = false;
 
-    // Uploads bytes [aOffset, aOffset + aSize) of the CPU copy.
+    // Uploads bytes [aOffset, aOffset + aSize) of the CPU copy (all of it when it moves to another version).
     void Upload(UINT aOffset, UINT aSize);
 
 private:
+    struct RetiredVersion
+    {
+        GLuint myName = 0;
+        // Signalled once the draws issued before the version was retired are done; null on the versions the next
+        // fence covers.
+        GLsync myFence = nullptr;
+    };
+
     D3D11Buffer(CorePtr aCore, const D3D11_BUFFER_DESC& aDesc);
     ~D3D11Buffer() override;
 
+    GLuint CreateStorage();
+    // Makes myName a GL buffer no pending draw reads; false when none can be had.
+    bool SwitchVersion();
+
     D3D11_BUFFER_DESC myDesc;
     GLuint myName = 0;
+    bool myIsReadByDraw = false;
+    // Oldest first.
+    std::vector<RetiredVersion> myRetiredVersions;
+    size_t myUnfencedVersions = 0;
     std::vector<uint8_t> myShadow;
 };
 } // namespace D3D11Impl

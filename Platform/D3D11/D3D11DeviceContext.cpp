@@ -858,11 +858,11 @@ bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, b
                 ReportMisuse("Draw: the input layout reads slot " + std::to_string(slot) + ", which has no buffer");
                 return false;
             }
-            glVertexArrayVertexBuffer(vertexArray, slot, myVertexBuffers[slot]->GetName(), myOffsets[slot],
+            glVertexArrayVertexBuffer(vertexArray, slot, myVertexBuffers[slot]->GetNameForDraw(), myOffsets[slot],
                                       static_cast<GLsizei>(myStrides[slot]));
         }
     }
-    glVertexArrayElementBuffer(vertexArray, aIndexed ? myIndexBuffer->GetName() : 0);
+    glVertexArrayElementBuffer(vertexArray, aIndexed ? myIndexBuffer->GetNameForDraw() : 0);
     glBindVertexArray(vertexArray);
     // Direct3D draws into nothing when no target is bound; an empty GL framebuffer would be an error.
     return myHasTargets;

@@ -194,17 +194,6 @@ TEST_F(ID3D11DeviceContextTest, SamplerFilterAndAddressModes)
 
 TEST_F(ID3D11DeviceContextTest, InstancedQuadsWithIntegerAttributesAndRowMajorTransform)
 {
-    const std::string code = ReadShader("InstancedQuadVS");
-    ID3D11InputLayout* layout = nullptr;
-    ASSERT_EQ(myDevice->CreateInputLayout(INSTANCED_QUAD_ELEMENTS, 3, code.data(), code.size(), &layout), S_OK);
-    Keep(layout);
-    // A quad (two clockwise triangles) covering x -1..0, y 0..1 of clip space: the top-left quarter.
-    const float corners[] = {-1, 1, 0, 1, -1, 0, -1, 0, 0, 1, 0, 0};
-    const D3D11_BUFFER_DESC cornerDesc = {sizeof(corners), D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
-    const D3D11_SUBRESOURCE_DATA cornerData = {corners, 0, 0};
-    ID3D11Buffer* cornerBuffer = nullptr;
-    ASSERT_EQ(myDevice->CreateBuffer(&cornerDesc, &cornerData, &cornerBuffer), S_OK);
-    Keep(cornerBuffer);
     struct Instance
     {
         uint32_t myColor[4];
@@ -221,22 +210,7 @@ TEST_F(ID3D11DeviceContextTest, InstancedQuadsWithIntegerAttributesAndRowMajorTr
     ASSERT_EQ(myContext->Map(instanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
     std::memcpy(mapped.pData, instances, sizeof(instances));
     myContext->Unmap(instanceBuffer, 0);
-    // Row-major with the translation in row 4: p x M moves everything down by half the screen.
-    const float transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0, 1};
-    ID3D11Buffer* camera = MakeConstantBuffer(64, transform);
-
-    const float black[4] = {0, 0, 0, 1};
-    myContext->ClearRenderTargetView(myLinearTarget, black);
-    BindBackBuffer(false);
-    ID3D11Buffer* buffers[] = {cornerBuffer, instanceBuffer};
-    const UINT strides[] = {8, sizeof(Instance)};
-    const UINT offsets[] = {0, 0};
-    myContext->IASetVertexBuffers(0, 2, buffers, strides, offsets);
-    myContext->IASetInputLayout(layout);
-    myContext->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    myContext->VSSetShader(MakeVertexShader("InstancedQuadVS"), nullptr, 0);
-    myContext->VSSetConstantBuffers(1, 1, &camera);
-    myContext->PSSetShader(MakePixelShader("VertexColorPS"), nullptr, 0);
+    ID3D11Buffer* camera = BindInstancedQuads(instanceBuffer, sizeof(Instance));
     D3D11Test::ClearDraws();
     myContext->DrawInstanced(6, 2, 0, 0);
 

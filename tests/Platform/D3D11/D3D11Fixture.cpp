@@ -144,6 +144,37 @@ void D3D11Fixture::DrawFullscreen(ID3D11PixelShader* aPixelShader, const std::ar
     myContext->Draw(3, 0);
 }
 
+ID3D11Buffer* D3D11Fixture::BindInstancedQuads(ID3D11Buffer* aInstances, UINT aInstanceStride)
+{
+    const std::string code = ReadShader("InstancedQuadVS");
+    ID3D11InputLayout* layout = nullptr;
+    EXPECT_EQ(myDevice->CreateInputLayout(INSTANCED_QUAD_ELEMENTS, 3, code.data(), code.size(), &layout), S_OK);
+    Keep(layout);
+    const float corners[] = {-1, 1, 0, 1, -1, 0, -1, 0, 0, 1, 0, 0};
+    const D3D11_BUFFER_DESC cornerDesc = {sizeof(corners), D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+    const D3D11_SUBRESOURCE_DATA cornerData = {corners, 0, 0};
+    ID3D11Buffer* cornerBuffer = nullptr;
+    EXPECT_EQ(myDevice->CreateBuffer(&cornerDesc, &cornerData, &cornerBuffer), S_OK);
+    Keep(cornerBuffer);
+    // Row-major with the translation in row 4: p x M moves everything down by half the screen.
+    const float transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0, 1};
+    ID3D11Buffer* camera = MakeConstantBuffer(64, transform);
+
+    const float black[4] = {0, 0, 0, 1};
+    myContext->ClearRenderTargetView(myLinearTarget, black);
+    BindBackBuffer(false);
+    ID3D11Buffer* buffers[] = {cornerBuffer, aInstances};
+    const UINT strides[] = {8, aInstanceStride};
+    const UINT offsets[] = {0, 0};
+    myContext->IASetVertexBuffers(0, 2, buffers, strides, offsets);
+    myContext->IASetInputLayout(layout);
+    myContext->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    myContext->VSSetShader(MakeVertexShader("InstancedQuadVS"), nullptr, 0);
+    myContext->VSSetConstantBuffers(1, 1, &camera);
+    myContext->PSSetShader(MakePixelShader("VertexColorPS"), nullptr, 0);
+    return camera;
+}
+
 std::array<int, 4> D3D11Fixture::Pixel(int aX, int aY)
 {
     myPixels = D3D11Test::ReadBackBuffer(mySwapChain);

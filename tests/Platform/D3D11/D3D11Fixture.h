@@ -66,6 +66,11 @@ protected:
     void BindBackBuffer(bool aSrgb, ID3D11DepthStencilView* aDepth = nullptr);
     // The full-screen triangle at depth aDepth with pixel shader aPixelShader and b0 data for it.
     void DrawFullscreen(ID3D11PixelShader* aPixelShader, const std::array<float, 4>& aPixelData, float aDepth = 0.5f);
+    // Clears the linear back buffer to black and binds it with InstancedQuadVS and VertexColorPS: slot 0 a quad
+    // (two clockwise triangles) over the top-left quarter of clip space, slot 1 aInstances, and in b1 a transform
+    // moving everything down by half the screen, so instance offset 0 fills the left half of the middle band and
+    // offset 1 its right half. Returns the transform's buffer.
+    ID3D11Buffer* BindInstancedQuads(ID3D11Buffer* aInstances, UINT aInstanceStride);
     // R, G, B, A of the back buffer at column aX, row aY (row 0 at the top).
     std::array<int, 4> Pixel(int aX, int aY);
 
