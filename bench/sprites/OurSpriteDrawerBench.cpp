@@ -1,5 +1,10 @@
 // Our side of the sprite benchmark: the sprite drawer on the Direct3D stand-in, one batch per frame of N moving
 // sprites, plus text layout of 10 000 characters.
+//
+// A timed frame: move the sprites, write their instance records, clear, draw the batch (ceil(N / 1024) instanced
+// draws of at most 1024 sprites each) and glFinish, so the time holds the GPU's work, not only its submission.
+// Nothing is presented, as on the peers' sides. Second argument 0 draws through the sRGB view of the back buffer
+// (the engine's own target), 1 through its linear view, which is the target the peers write: compare those.
 #include "SpriteScene.h"
 
 #include "vesk/drawers/SpriteDrawer.h"
@@ -87,6 +92,11 @@ void Frame(Renderer& aRenderer, std::vector<SpriteBench::Sprite>& aSprites,
     }
     aRenderer.dx11.BeginFrame({0.f, 0.f, 0.f, 1.f});
     aRenderer.graphics.GetGraphicsStateStack().BeginFrame();
+    // What the peers draw with: no depth test (they have no depth buffer, and the default "less" test would keep
+    // only the first sprite on each pixel), nearest filtering (their default), alpha blending (the default here).
+    GraphicsStateStack& states = aRenderer.graphics.GetGraphicsStateStack();
+    states.SetDepthStencilState(DepthStencilState::Off);
+    states.SetSamplerState(SamplerFilter::Point, SamplerAddressMode::Clamp);
     if (aLinearTarget)
     {
         // The buffer's own format: no sRGB encode, as SDL_Renderer writes.

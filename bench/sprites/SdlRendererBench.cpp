@@ -1,5 +1,7 @@
 // The peer side of the sprite benchmark: SDL2's SDL_Renderer on its OpenGL driver with batching on, drawing the
-// same scene with one SDL_RenderCopyExF per sprite.
+// same scene with one SDL_RenderCopyExF per sprite (colour through SDL_SetTextureColorMod). A timed frame: move,
+// clear, submit every sprite, SDL_RenderFlush and glFinish; nothing is presented. The window's buffer is linear
+// 8-bit, filtering nearest, blending SDL_BLENDMODE_BLEND.
 #include "SpriteScene.h"
 
 #include <SDL.h>
@@ -16,6 +18,7 @@ struct Renderer
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_Init(SDL_INIT_VIDEO);
         window = SDL_CreateWindow("sprites", 0, 0, SpriteBench::WIDTH, SpriteBench::HEIGHT, SDL_WINDOW_OPENGL);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
