@@ -22,7 +22,6 @@
 
 std::vector<Canvas*>& gCanvases = *new std::vector<Canvas*>();
 std::unique_ptr<Orv::Camera> gUICamera;
-std::function<void(int)> Canvas::ourSoundObserverForTesting;
 
 namespace
 {
@@ -37,15 +36,6 @@ constexpr int KEY_LEFT = 0x25;
 float Lerp(float aFrom, float aTo, float aT)
 {
     return aFrom + aT * (aTo - aFrom);
-}
-
-void PlaySound(SoundId aId)
-{
-    if (Canvas::ourSoundObserverForTesting)
-    {
-        Canvas::ourSoundObserverForTesting(aId);
-    }
-    AudioManager::GetInstance()->PlayOneShot(aId);
 }
 
 void SetCursorVisible(bool aVisible)
@@ -239,7 +229,7 @@ bool Canvas::IsButtonPressed(const std::string& aName)
         input.IsConfirmPressed() || (input.IsKeyPressed(LEFT_MOUSE_BUTTON) && IsMouseInside(*selected));
     if (pressed && entry->myElement == selected)
     {
-        PlaySound(BUTTON_PRESS_SOUND);
+        AudioManager::GetInstance()->PlayOneShot(BUTTON_PRESS_SOUND);
         return true;
     }
     return false;
@@ -433,7 +423,7 @@ void Canvas::UpdateNavigation()
 
     if (mySelected != previous)
     {
-        PlaySound(BUTTON_SWITCH_SOUND);
+        AudioManager::GetInstance()->PlayOneShot(BUTTON_SWITCH_SOUND);
         if (Entry* previousEntry = GetEntry(previous))
         {
             previousEntry->myElement->myCommon.mySize = myBaseSize;

@@ -125,6 +125,12 @@ void Engine::HandleResize()
 
 void Engine::SetFullscreen(bool aFullscreen)
 {
+    // The test engines have no window or device of their own: the state is only recorded there.
+    if (myWindowHandler == nullptr || myDX11 == nullptr)
+    {
+        myIsFullscreen = aFullscreen;
+        return;
+    }
     myWindowHandler->SetFullscreen(aFullscreen);
     myIsFullscreen = aFullscreen;
     myResizePending = true;

@@ -122,6 +122,26 @@ TEST_F(GameWorldTest, TransitionImageDarkensTheFrameByItsAlpha)
     }
 }
 
+TEST_F(GameWorldTest, CanvasesDrawOnlyTheElementsTheirRenderOrderLists)
+{
+    // Green would cover red, but only red is listed; index 7 lies outside the canvas and is passed over.
+    myFolder.Write("Layers.canvas", R"({"uiElements":[
+        {"type":"Image","name":"Red","size":[1920,1080],"scaleUniformly":false,"renderOrder":1,
+         "data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}},
+        {"type":"Image","name":"Green","size":[1920,1080],"scaleUniformly":false,"renderOrder":2,
+         "data":{"tint":[0,1,0,1],"sceneReference":"Sprites/T_White.png"}}],
+        "renderOrder":[0,7]})");
+    GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
+    GameServices::myCanvasRegistry->LoadAllCanvases(myFolder.GetPath().string());
+    Canvas layers;
+    layers.Load(Orv::StringRegistry::RegisterOrGetString("Layers"), *GameServices::myCanvasRegistry);
+    RenderCentre(); // the first frame draws no canvas
+    EXPECT_EQ(RenderCentre(), (std::array<int, 4>{255, 0, 0, 255}));
+
+    layers.SetHidden(true);
+    EXPECT_EQ(RenderCentre(), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
 TEST_F(GameWorldTest, ClearColourFollowsTheHeightOnlyInTheMainLevel)
 {
     Orv::Engine* engine = Orv::Engine::GetInstance();
