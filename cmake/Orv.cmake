@@ -89,6 +89,15 @@ function(orv_add_test target)
         PROPERTIES ENVIRONMENT "${ORV_TEST_ENVIRONMENT}")
 endfunction()
 
+# orv_add_game_test(<target>): the tests of one game folder, linked to the whole game (so self-registered
+# behaviours are kept) and to the shared game test support in tests/Game/source.
+function(orv_add_game_test target)
+    orv_add_test(${target} DEPS "$<LINK_LIBRARY:WHOLE_ARCHIVE,orv_game>")
+    if(TARGET ${target})
+        target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/Game/source")
+    endif()
+endfunction()
+
 # orv_add_benchmark(<target> [SOURCES <files>] [DEPS <targets>])
 function(orv_add_benchmark target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
