@@ -1,5 +1,7 @@
 // Tests of the collision system: the narrow phase of every pairing, the height-sorted static list, the layer
 // queries and rays.
+#include "GameTestSupport.h"
+
 #include "BehaviourBase.h"
 #include "Collisions.h"
 
@@ -12,28 +14,11 @@
 #include <vector>
 
 using namespace Orv;
+using GameTest::At;
+using GameTest::Owner;
 
 namespace
 {
-Matrix4x4 At(float aX, float aY)
-{
-    return Matrix4x4::CreateTranslation({aX, aY, 0.0f});
-}
-
-// A behaviour with a scene object at a height, as level pieces have.
-struct Owner
-{
-    explicit Owner(float aHeight)
-    {
-        myObject = std::make_shared<SceneObject>();
-        myObject->translation = {0.0f, aHeight, 0.0f};
-        myBehaviour.Init(myList, myObject);
-    }
-    std::vector<ScenePropertyDefinition> myList;
-    std::shared_ptr<SceneObject> myObject;
-    BehaviourBase myBehaviour;
-};
-
 struct ShapeCase
 {
     const char* myName;

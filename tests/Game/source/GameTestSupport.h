@@ -105,6 +105,26 @@ struct ProbeCounts
     int myDestructions = 0;
 };
 
+inline Orv::Matrix4x4 At(float aX, float aY)
+{
+    return Orv::Matrix4x4::CreateTranslation({aX, aY, 0.0f});
+}
+
+// A behaviour with a scene object at a place, as level pieces have: the static list sorts and finds level
+// colliders by their owner's height.
+struct Owner
+{
+    explicit Owner(float aHeight, float aX = 0.0f)
+    {
+        myObject = std::make_shared<Orv::SceneObject>();
+        myObject->translation = {aX, aHeight, 0.0f};
+        myBehaviour.Init(myList, myObject);
+    }
+    std::vector<Orv::ScenePropertyDefinition> myList;
+    std::shared_ptr<Orv::SceneObject> myObject;
+    BehaviourBase myBehaviour;
+};
+
 // Counts its calls in a table keyed by the scene object's name; an optional action runs in Update.
 class Probe : public BehaviourBase
 {
