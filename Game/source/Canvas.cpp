@@ -25,8 +25,6 @@ std::unique_ptr<Orv::Camera> gUICamera;
 
 namespace
 {
-constexpr SoundId BUTTON_PRESS_SOUND = 16;
-constexpr SoundId BUTTON_SWITCH_SOUND = 17;
 constexpr int LEFT_MOUSE_BUTTON = 1;
 constexpr int KEY_D = 0x44;
 constexpr int KEY_A = 0x41;
@@ -229,7 +227,7 @@ bool Canvas::IsButtonPressed(const std::string& aName)
         input.IsConfirmPressed() || (input.IsKeyPressed(LEFT_MOUSE_BUTTON) && IsMouseInside(*selected));
     if (pressed && entry->myElement == selected)
     {
-        AudioManager::GetInstance()->PlayOneShot(BUTTON_PRESS_SOUND);
+        AudioManager::GetInstance()->PlayOneShot(SOUND_BUTTON_PRESS);
         return true;
     }
     return false;
@@ -423,7 +421,7 @@ void Canvas::UpdateNavigation()
 
     if (mySelected != previous)
     {
-        AudioManager::GetInstance()->PlayOneShot(BUTTON_SWITCH_SOUND);
+        AudioManager::GetInstance()->PlayOneShot(SOUND_BUTTON_SWITCH);
         if (Entry* previousEntry = GetEntry(previous))
         {
             previousEntry->myElement->myCommon.mySize = myBaseSize;
