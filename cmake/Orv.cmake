@@ -5,7 +5,14 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 # Strip the source root from __FILE__ so assertion reports name files as "Engine/vesk/Math/Matrix4x4.cpp".
+# ccache with a base directory hands the compiler source paths relative to the build folder, so that form of
+# the root is stripped too.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+file(RELATIVE_PATH orv_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" orv_source_from_build "${orv_source_from_build}")
+if(orv_source_from_build)
+    add_compile_options("-fmacro-prefix-map=${orv_source_from_build}/=")
+endif()
 
 set(ORV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(ORV_WERROR)
