@@ -1,4 +1,4 @@
-// The player behaviour. Only its type is needed so far: the scene handler finds the player by dynamic type.
+// The player behaviour's type, by which the scene handler finds the player among the behaviours.
 #pragma once
 
 #include "BehaviourBase.h"
