@@ -2,7 +2,8 @@
 # Runs the game with the end-to-end probe in a fresh run folder laid out like ./scripts/play does (content, then
 # the generated assets), with a probe object in the splash scene and a second probe scene, at a small window
 # without vsync: a full run through both scenes to the window close, a start on a named scene, a broken level
-# colour file and a start without shaders. Each must end as expected with no sanitizer report.
+# colour file, a start without shaders and starts with a missing or broken settings file. Each must end as
+# expected with no sanitizer report.
 # Usage: run-e2e.sh <game executable> <content folder> <generated folder>
 set -uo pipefail
 exe="$1"
@@ -60,6 +61,13 @@ expect() {
 expect_rc() {
     [ "$rc" -eq "$1" ] || { echo "$current: exit code $rc, expected $1"; fail=1; }
 }
+# A start that fails: the pause command runs, no scene is loaded and the program still ends well.
+expect_failed_start() {
+    expect_rc 0
+    expect_clean
+    if ! grep -q "pause" "$current.err"; then echo "$current: the pause command did not run"; fail=1; fi
+    if grep -q "E2E init" "$current.out"; then echo "$current: a scene was loaded"; fail=1; fi
+}
 expect_clean() {
     if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$current.err" "$current.out"; then
         echo "$current: sanitizer report"
@@ -100,19 +108,27 @@ expect_clean
 expect "parse_error"
 cp colours.keep game/YLevelColors.json
 
-# Without compiled shaders the engine does not start: the pause command runs and the program still ends well.
+# Without compiled shaders the engine does not start.
 mv cooked cooked.keep
 mkdir cooked
 run_game noshaders
-expect_rc 0
-expect_clean
-if ! grep -q "pause" noshaders.err; then echo "noshaders: the pause command did not run"; fail=1; fi
-if grep -q "E2E init" noshaders.out; then echo "noshaders: a scene was loaded"; fail=1; fi
+expect_failed_start
 rm -rf cooked
 mv cooked.keep cooked
 
+# A missing or broken settings file fails the start with a message that names it.
+mv settings/Game.json settings.keep
+run_game nosettings
+expect_failed_start
+expect "Failed to load settings/Game.json: the file cannot be opened"
+echo "{ broken" > settings/Game.json
+run_game brokensettings
+expect_failed_start
+expect "Failed to load settings/Game.json: [json.exception.parse_error"
+mv settings.keep settings/Game.json
+
 if [ "$fail" -ne 0 ]; then
-    for name in splash argument broken noshaders; do
+    for name in splash argument broken noshaders nosettings brokensettings; do
         echo "--- $name: standard output (without RES/REGISTER lines)"
         grep -v -e "^RES: " -e "^REGISTER: " "$name.out" | head -40
         echo "--- $name: standard error"

@@ -1,10 +1,11 @@
 // A windowless engine for drawing tests: the test engine published without Init, plus a device on a hidden test
 // window, the texture manager, the graphics engine and the text service, on the generated engine assets and
-// shaders. One per test binary, registered from a test file with
+// shaders, and the look-ups drawing tests share. One per test binary, registered from a test file with
 //     static auto* const gEngine = testing::AddGlobalTestEnvironment(new Orv::Test::GraphicsTestEngine());
 // Header-only, so only test binaries that link the engine use it.
 #pragma once
 
+#include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
@@ -89,4 +90,34 @@ private:
     std::unique_ptr<GraphicsEngine> myGraphicsEngine;
     std::unique_ptr<TextService> myTextService;
 };
+
+// The running engine's sprite drawer.
+inline SpriteDrawer& Drawer()
+{
+    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
+}
+
+// The instanced draws recorded since the last D3D11Test::ClearDraws, and their instance counts.
+inline std::vector<D3D11Test::PipelineSnapshot> InstancedDraws()
+{
+    std::vector<D3D11Test::PipelineSnapshot> draws;
+    for (const D3D11Test::PipelineSnapshot& draw : D3D11Test::GetDraws())
+    {
+        if (draw.myDraw == D3D11Test::Call::DrawInstanced)
+        {
+            draws.push_back(draw);
+        }
+    }
+    return draws;
+}
+
+inline std::vector<UINT> InstancedDrawCounts()
+{
+    std::vector<UINT> counts;
+    for (const D3D11Test::PipelineSnapshot& draw : InstancedDraws())
+    {
+        counts.push_back(draw.myInstanceCount);
+    }
+    return counts;
+}
 } // namespace Orv::Test

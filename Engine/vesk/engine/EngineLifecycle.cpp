@@ -139,7 +139,6 @@ void Engine::SetFullscreen(bool aFullscreen)
 
 void Engine::Shutdown()
 {
-    // The model factory goes first once models exist; it owns nothing of the engine's.
     Engine* engine = GetInstance();
     if (engine == nullptr)
     {

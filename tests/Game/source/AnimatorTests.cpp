@@ -93,12 +93,14 @@ TEST_F(AnimatorTest, OneShotCallsBackAtItsEndAndThenBlanks)
     Animator animator(&myInstance, &mySheet.mySlot, 24, 128,
                       {AnimatorClip("Land", {1, 2, 3, 4}, false, [&] { ++finished; })});
     animator.Play("Land");
-    for (int step = 1; step <= 3; ++step)
+    // Cells 2, 3 and 4 of the 4 x 2 grid of 128-pixel cells on the 512 x 256 sheet: the rest of the top row.
+    const Vector4f topRow[] = {{0.25f, 0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.75f, 0.5f}, {0.75f, 0.0f, 1.0f, 0.5f}};
+    for (const Vector4f& cell : topRow)
     {
         Step(animator, 0.05f);
         EXPECT_EQ(finished, 0);
         animator.ApplyFrame();
-        EXPECT_EQ(myInstance.myUVRect, animator.GetFrames()[static_cast<size_t>(step)]);
+        EXPECT_EQ(myInstance.myUVRect, cell);
     }
     Step(animator, 0.05f);
     EXPECT_EQ(finished, 1);
@@ -107,7 +109,7 @@ TEST_F(AnimatorTest, OneShotCallsBackAtItsEndAndThenBlanks)
 
     // The instance form leaves a stopped animator's target alone; the own-target form blanks it.
     animator.ApplyFrame(&myInstance);
-    EXPECT_EQ(myInstance.myUVRect, animator.GetFrames()[3]);
+    EXPECT_EQ(myInstance.myUVRect, topRow[2]);
     animator.ApplyFrame();
     EXPECT_EQ(myInstance.myUVRect, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
 

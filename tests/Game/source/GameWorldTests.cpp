@@ -152,13 +152,13 @@ TEST_F(GameWorldTest, ClearColourFollowsTheHeightOnlyInTheMainLevel)
 
     GameServices::mySceneHandler->ChangeScene("MainGame.kvs");
     RenderCentre();
-    const Orv::Color expected = GameServices::myYLevelColors->GetBackgroundColor(0.0f);
+    // The camera is at height 0, half-way between opaque red at -1000 and opaque blue at 1000. Their dot product
+    // is 1 (the alphas), so the two blend linearly: half of each.
     const Orv::Color set = engine->GetCreateParameters().myClearColor;
-    EXPECT_EQ(set.r, expected.r);
-    EXPECT_EQ(set.b, expected.b);
-    EXPECT_GT(set.r, 0.0f);
-    EXPECT_GT(set.b, 0.0f);
-    EXPECT_EQ(set.g, 0.0f);
+    EXPECT_FLOAT_EQ(set.r, 0.5f);
+    EXPECT_FLOAT_EQ(set.g, 0.0f);
+    EXPECT_FLOAT_EQ(set.b, 0.5f);
+    EXPECT_FLOAT_EQ(set.a, 1.0f);
 }
 
 TEST_F(GameWorldTest, FunctionKeysFlipTheRenderModeBits)

@@ -73,8 +73,10 @@ TEST(SoundGenerator, TheBankNamesEverySoundIdWithItsLoopFlag)
 
 TEST(SoundGenerator, EverySoundHasSignalAndLoopsJoinWithoutAJump)
 {
+    int files = 0;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(GENERATED / "Sounds"))
     {
+        ++files;
         SCOPED_TRACE(entry.path().filename().string());
         const std::vector<int16_t> samples = ReadSamples(entry.path());
         ASSERT_FALSE(samples.empty());
@@ -94,6 +96,7 @@ TEST(SoundGenerator, EverySoundHasSignalAndLoopsJoinWithoutAJump)
             EXPECT_LT(seam, 0.05);
         }
     }
+    EXPECT_EQ(files, 36) << "one file per sound id";
 }
 
 TEST(SoundGenerator, GenerationIsReproducible)
