@@ -64,7 +64,9 @@ TEST(SoundGenerator, TheBankNamesEverySoundIdWithItsLoopFlag)
         ASSERT_EQ(list[i]->isOneshot(&oneshot), FMOD_OK);
         EXPECT_EQ(oneshot, !LOOPS.contains(i)) << path;
     }
+    // The strings bank names every bus, the master bus too, as lookups by path need it.
     FMOD::Studio::Bus* bus = nullptr;
+    EXPECT_EQ(system->getBus("bus:/", &bus), FMOD_OK);
     EXPECT_EQ(system->getBus("bus:/SFX", &bus), FMOD_OK);
     EXPECT_EQ(system->getBus("bus:/MUSIC", &bus), FMOD_OK);
     EXPECT_EQ(FMOD::Test::BusVolume("bus:/MUSIC"), 1.0f);

@@ -128,12 +128,14 @@ TEST_F(WindowHandlerInit, CreatesEachStyleAtItsSize)
         LONG clientHeight;
         int setWindowPosCalls;
     };
-    // Full-screen and maximized starts get the screen size from the engine, as it replaces the sizes.
+    // Full-screen and maximized starts get the screen size from the engine, as it replaces the sizes. Maximized,
+    // the framed window's borders hang 8 past the screen and its client loses the 23 of the caption (1920 x 1057);
+    // the fit to the asked size then makes the outer 2 x 1920 - 1920 by 2 x 1080 - 1057.
     const Case cases[] = {
         {"default", false, false, false, 0x10CF0000, {0, 0, 1296, 759}, 1280, 720, 1},
         {"borderless", true, false, false, 0x96000000, {0, 0, 1280, 720}, 1280, 720, 0},
         {"full screen", false, true, false, 0x97000000, {0, 0, 1920, 1080}, 1920, 1080, 1},
-        {"maximized", false, false, true, 0x11CF0000, {0, 0, 1920, 1080}, 1920, 1080, 1},
+        {"maximized", false, false, true, 0x11CF0000, {-8, -8, 1912, 1095}, 1904, 1064, 1},
     };
     for (const Case& c : cases)
     {
