@@ -141,14 +141,14 @@ protected:
         myFolder.Write(std::string("Story.leveldata/") + guid, object.dump());
     }
 
-    // An NPC with a 128-pixel cell sheet and the usual clips, at that place and radius.
+    // An NPC 128 units square with the fixture's sheet and cell size, at that place and radius.
     void PlaceNpc(int aIndex, const std::string& aId, float aX, float aY, float aRadius, bool aDisabled = false)
     {
         Place(aIndex, aId, "NPCLoader", aX, aY,
               {{"id", aId},
                {"interactionRadius", aRadius},
                {"sprite", Sprite(128.0f, 128.0f, myNpcSheet)},
-               {"size", 128},
+               {"size", myNpcCellSize},
                {"fps", 8},
                {"disabled", aDisabled}});
     }
@@ -239,6 +239,7 @@ protected:
     std::vector<SoundCall> mySounds;
     std::string myLoadOutput;
     std::string myNpcSheet;
+    int myNpcCellSize = 128;
 
 private:
     static nlohmann::json DefaultValue(const std::string& aKind)
