@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "ColliderObjectGateAndPrince.h"
 #include "GameWorld.h"
+#include "GraphicsSuite.h"
 #include "Knight.h"
 #include "tempPrince.h"
 
@@ -47,32 +48,15 @@ int CellOf(const Orv::Vector4f& aUV)
     return static_cast<int>(aUV.y * 4.0f + 0.5f) * 4 + static_cast<int>(aUV.x * 4.0f + 0.5f);
 }
 
-class StoryDrawTest : public StoryFixture
+class StoryDrawTest : public GraphicsSuite<StoryFixture>
 {
 protected:
-    // One device for the suite; each test runs in a process of its own.
-    static void SetUpTestSuite()
-    {
-        ourEngine = std::make_unique<GraphicsTestEngine>();
-        ourEngine->SetUp();
-    }
-
-    static void TearDownTestSuite()
-    {
-        ourEngine->TearDown();
-        ourEngine.reset();
-    }
-
     void SetUp() override
     {
-        StoryFixture::SetUp();
+        GraphicsSuite::SetUp();
         // The engine's own assets hold the default font.
         Orv::SettingsTest::SetAssetPaths(ORV_GENERATED_DIR "/engine", myFolder.GetPath().string(),
                                          ORV_GENERATED_DIR "/cooked");
-        GameServices::ourTestClock.myResolution = {GraphicsTestEngine::WIDTH, GraphicsTestEngine::HEIGHT};
-        std::filesystem::create_directories(myFolder.GetPath() / "Sprites");
-        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
-                                   myFolder.GetPath() / "Sprites/T_White.png");
         myFolder.Write("Sheet.tga", WhiteTarga(SHEET_SIZE));
         myNpcSheet = "Sheet.tga";
         myNpcCellSize = CELL_SIZE;
@@ -121,8 +105,6 @@ protected:
         world.Render();
         return GraphicsTestEngine::ReadFrame();
     }
-
-    static inline std::unique_ptr<GraphicsTestEngine> ourEngine;
 };
 } // namespace
 
@@ -202,7 +184,6 @@ TEST_F(StoryDrawTest, TheDialogueBoxShowsEveryWrappedLineOverTheTalkingNpcAndFad
 
 TEST_F(StoryDrawTest, TheHitClipThePrinceAndThePropsDrawWhatTheirStateSays)
 {
-    myNpcCellSize = CELL_SIZE;
     WriteNpcs(R"({"Npcs":[{"NpcID":"NpcKnight","idleAnimation":{"animationIndexes":[1,2]},
         "talkAnimation":{"animationIndexes":[3,4]}},{"NpcID":"NpcShitKnight",
         "idleAnimation":{"animationIndexes":[1]},"talkAnimation":{"animationIndexes":[3]}}]})");
