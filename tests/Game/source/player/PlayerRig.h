@@ -316,6 +316,19 @@ protected:
         }));
     }
 
+    // Touches a boots pickup where the player stands (the pickup goes, as pickups do once touched), plays the
+    // boots sequence to its end and dismisses its unlock screen: the player then wears the boots (box layer 1).
+    void WearBoots()
+    {
+        Box& boots = AddBox(9, X(), Y(), 50.0f, 50.0f);
+        Step();
+        boots.myTransform.SetTranslation({-10000.0f, -10000.0f, 0.0f});
+        StepUntil([&] { return myPlayer->IsUnlockScreenShown(); }, 1000);
+        Steps(70);
+        Step({Down(KEY_OTHER)});
+        Step({Up(KEY_OTHER)});
+    }
+
     std::string Clip() const { return myPlayer->GetAnimator().GetCurrentClipName(); }
     float X() const { return myPlayer->GetPosition().x; }
     float Y() const { return myPlayer->GetPosition().y; }
