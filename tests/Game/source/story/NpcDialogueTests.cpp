@@ -414,7 +414,10 @@ TEST_F(NpcDialogueTest, AnNpcWithoutDataIsSilentUntilForcedAndABrokenOneLeavesTh
 {
     // No file: the first NPC writes the default, which knows only "ExampleNPC".
     PlaceNpc(1, "Nobody", 50.0f, 0.0f, 100.0f);
+    // A cell size of 0 names no cells: no animation, but the lines stay.
+    myNpcCellSize = 0;
     PlaceNpc(2, "ExampleNPC", 5000.0f, 0.0f, 100.0f);
+    myNpcCellSize = 128;
     Orv::Test::ScopedAssertCapture capture;
     LoadWithPlayer();
     EXPECT_EQ(capture.Count(), 1u);
@@ -430,6 +433,7 @@ TEST_F(NpcDialogueTest, AnNpcWithoutDataIsSilentUntilForcedAndABrokenOneLeavesTh
     EXPECT_TRUE(nobody->GetDialogues().empty());
     EXPECT_TRUE(nobody->HasNoAnimation());
     EXPECT_EQ(NpcBehaviour::FindNpc("ExampleNPC")->GetDialogues().size(), 2u);
+    EXPECT_TRUE(NpcBehaviour::FindNpc("ExampleNPC")->HasNoAnimation());
     QuietStep(5);
     EXPECT_EQ(gActiveNpcIndex, -1);
     // Without a character time a forced line types a character each frame.
