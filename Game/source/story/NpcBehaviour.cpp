@@ -432,11 +432,11 @@ void NpcBehaviour::Render()
         return;
     }
     myAnimator.ApplyFrame();
-    if (GameServices::myYLevelColors != nullptr && mySceneObject != nullptr)
+    if (mySceneObject != nullptr)
     {
-        mySpriteInstance.myColor = GameServices::myYLevelColors->GetCharacterColor(mySceneObject->translation.y);
+        TintByHeight(mySpriteInstance, mySceneObject->translation.y);
     }
-    QueueWorldSprite(mySpriteSharedData, mySpriteInstance);
+    QueueWorldSprite(mySpriteSharedData, &mySpriteInstance);
 }
 
 NpcBehaviour* NpcBehaviour::FindNpc(std::string aId)
