@@ -116,4 +116,79 @@ inline FbxGen::MeshDesc MakeQuadMesh()
     mesh.myUVs.push_back(uvs);
     return mesh;
 }
+// A two-joint skinned bar (y up, right-handed, centimetres, 30 frames per second):
+// - joints "Rig:Root" at the origin and "Rig:Tip" at (0, 10, 0) below it; "Gun_skt" 5 up from the tip, under it;
+//   "Step_evt" at the root, moved to x = 1 in frame 10 only (constant keys);
+// - mesh "Bar": two quads, x -1..1, y 0..10 ("Wood") and 10..20 ("Metal", by polygon); normals +z; UVs by
+//   polygon vertex through an index (corner (x, y) has UV ((x + 1) / 2, y / 20)); colours (0, 0, 0, 0);
+// - skin: Root holds points 0-3 with weights 1, 1, 0.5, 0.5 and Tip points 2-5 with 0.5, 0.5, 1, 1; the bind
+//   matrices are the joints' own (identity, and a move by (0, 10, 0));
+// - "Take 001", frames 0 to 30: the tip turns about z from 0 to 90 degrees, linearly.
+inline FbxGen::Scene MakeSkinnedBar()
+{
+    FbxGen::Scene scene;
+    scene.myTimeMode = FbxTime::eFrames30;
+    auto node = [](const char* aName, const char* aType, const char* aParent, FbxGen::Vec3 aTranslation) {
+        FbxGen::NodeDesc node;
+        node.myName = aName;
+        node.myType = aType;
+        node.myParent = aParent;
+        node.myTranslation = aTranslation;
+        return node;
+    };
+    FbxGen::NodeDesc bar = node("Bar", "Mesh", "", {});
+    bar.myMesh = 0;
+    bar.myMaterials = {"Wood", "Metal"};
+    scene.myNodes = {node("Rig:Root", "LimbNode", "", {}), node("Rig:Tip", "LimbNode", "Rig:Root", {0, 10, 0}),
+                     node("Gun_skt", "Null", "Rig:Tip", {0, 5, 0}), node("Step_evt", "Null", "", {}), bar};
+    scene.myMaterials = {{"Wood", {}}, {"Metal", {}}};
+
+    FbxGen::MeshDesc mesh;
+    mesh.myPoints = {-1, 0, 0, 1, 0, 0, 1, 10, 0, -1, 10, 0, 1, 20, 0, -1, 20, 0};
+    mesh.myPolygons = {{0, 1, 2, 3}, {3, 2, 4, 5}};
+    FbxGen::LayerElement normals;
+    for (int i = 0; i < 8; ++i)
+    {
+        normals.myValues.insert(normals.myValues.end(), {0, 0, 1});
+    }
+    mesh.myNormals.push_back(normals);
+    FbxGen::LayerElement uvs;
+    uvs.myReference = "IndexToDirect";
+    for (int point = 0; point < 6; ++point)
+    {
+        uvs.myValues.push_back((mesh.myPoints[point * 3] + 1) / 2);
+        uvs.myValues.push_back(mesh.myPoints[point * 3 + 1] / 20);
+    }
+    uvs.myIndices = {0, 1, 2, 3, 3, 2, 4, 5};
+    mesh.myUVs.push_back(uvs);
+    FbxGen::LayerElement colors;
+    colors.myMapping = "ByControlPoint";
+    colors.myValues.assign(24, 0.0);
+    mesh.myColors.push_back(colors);
+    mesh.myMaterials = FbxGen::LayerElement{"ByPolygon", "IndexToDirect", {}, {0, 1}};
+    scene.myMeshes.push_back(mesh);
+
+    FbxGen::ClusterDesc root{"Rig:Root", {0, 1, 2, 3}, {1, 1, 0.5, 0.5}};
+    FbxGen::ClusterDesc tip{"Rig:Tip", {2, 3, 4, 5}, {0.5, 0.5, 1, 1}};
+    tip.myTransformLink = FbxGen::Matrix16{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 10, 0, 1};
+    scene.mySkins.push_back({0, {root, tip}});
+
+    const int64_t frame = FbxGen::FrameTicks(1, 30.0);
+    FbxGen::StackDesc stack;
+    FbxGen::CurveDesc turn;
+    turn.myNode = "Rig:Tip";
+    turn.myProperty = "Lcl Rotation";
+    turn.myChannel = 2;
+    turn.myTimes = {0, 30 * frame};
+    turn.myValues = {0, 90};
+    FbxGen::CurveDesc step;
+    step.myNode = "Step_evt";
+    step.myTimes = {0, 10 * frame, 11 * frame};
+    step.myValues = {0, 1, 0};
+    step.myFlags = {0x2, 0x2, 0x2};
+    stack.myCurves = {turn, step};
+    scene.myStacks.push_back(stack);
+    scene.myTakes.push_back({"Take 001", 0, 30 * frame});
+    return scene;
+}
 } // namespace Orv::Test
