@@ -1,6 +1,8 @@
 // The model drawer; see ModelDrawer.h.
 #include "vesk/model/ModelDrawer.h"
 
+#include "vesk/engine/Engine.h"
+#include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/model/ModelInstance.h"
 #include "vesk/model/ModelShader.h"
 
@@ -46,6 +48,13 @@ void ModelDrawer::Draw(const ModelInstance& aInstance)
     {
         aInstance.Render(*myDefaultShader);
     }
+}
+
+ModelDrawer* FindModelDrawer()
+{
+    Engine* engine = Engine::GetInstance();
+    GraphicsEngine* graphics = engine != nullptr ? engine->GetGraphicsEngine() : nullptr;
+    return graphics != nullptr && graphics->IsInitialized() ? &graphics->GetModelDrawer() : nullptr;
 }
 
 void ModelDrawer::DrawAnimated(const AnimatedModelInstance& aInstance)

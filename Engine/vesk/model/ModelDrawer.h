@@ -37,4 +37,7 @@ private:
     std::unique_ptr<ModelShader> myLambertShader;
     std::unique_ptr<ModelShader> myAnimatedLambertShader;
 };
+
+// The running engine's model drawer, or null before its graphics engine is initialised.
+ModelDrawer* FindModelDrawer();
 } // namespace Orv
