@@ -2,6 +2,7 @@
 #include "FBX/FbxMath.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace
@@ -339,7 +340,11 @@ FbxLongLong FbxTime::GetOneFrameTicks(EMode aMode)
 
 void FbxTime::SetFrame(FbxLongLong aFrames, EMode aMode)
 {
-    myTicks = aFrames * GetOneFrameTicks(aMode);
+    // Frames past the 64-bit range of ticks stop at its ends.
+    if (__builtin_mul_overflow(aFrames, GetOneFrameTicks(aMode), &myTicks))
+    {
+        myTicks = aFrames < 0 ? INT64_MIN : INT64_MAX;
+    }
 }
 
 FbxLongLong FbxTime::GetFrameCount(EMode aMode) const

@@ -4,6 +4,8 @@
 #include "FBX/FbxTestSeams.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -80,6 +82,9 @@ T ElementValue(const FbxLayerElementTemplate<T>& aElement, const std::vector<T>&
     return index >= 0 && static_cast<size_t>(index) < aValues.size() ? aValues[index] : T();
 }
 
+// Polygons with more corners are fanned from corner 0: ear clipping costs the cube of the corner count.
+constexpr int MAX_EAR_CLIPPED_CORNERS = 256;
+
 // Ear clipping in the polygon's own plane (Newell's normal, projected on its largest axis). Ears are tried
 // from corner 1 on, so a convex polygon gives the fan from corner 0. Without an ear (a degenerate or
 // self-crossing polygon) the rest is fanned.
@@ -87,9 +92,12 @@ std::vector<std::array<int, 3>> CutIntoTriangles(const std::vector<FbxVector4>& 
 {
     const int count = static_cast<int>(aPoints.size());
     std::vector<std::array<int, 3>> triangles;
-    if (count == 3)
+    if (count == 3 || count > MAX_EAR_CLIPPED_CORNERS)
     {
-        triangles.push_back({0, 1, 2});
+        for (int i = 1; i + 1 < count; ++i)
+        {
+            triangles.push_back({0, i, i + 1});
+        }
         return triangles;
     }
     FbxVector4 normal(0.0, 0.0, 0.0, 0.0);
@@ -347,12 +355,14 @@ bool FbxMesh::GenerateTangentsData(int aUVSet, bool aOverwrite, bool aIgnoreTang
         }
     }
 
-    // Corners that share control point, normal and UV share their sums.
-    using Key = std::tuple<int, double, double, double, double, double>;
+    // Corners that share control point, normal and UV share their sums. Compared by bit pattern, so NaN in a
+    // file cannot break the map's ordering.
+    using Key = std::tuple<int, uint64_t, uint64_t, uint64_t, uint64_t, uint64_t>;
     std::map<Key, std::pair<FbxVector4, FbxVector4>> sums;
     auto keyOf = [&](size_t aCorner) {
-        return Key{myPolygonVertices[aCorner], cornerNormals[aCorner][0], cornerNormals[aCorner][1],
-                   cornerNormals[aCorner][2], cornerUVs[aCorner][0], cornerUVs[aCorner][1]};
+        return Key{myPolygonVertices[aCorner], std::bit_cast<uint64_t>(cornerNormals[aCorner][0]),
+                   std::bit_cast<uint64_t>(cornerNormals[aCorner][1]), std::bit_cast<uint64_t>(cornerNormals[aCorner][2]),
+                   std::bit_cast<uint64_t>(cornerUVs[aCorner][0]), std::bit_cast<uint64_t>(cornerUVs[aCorner][1])};
     };
     for (size_t corner = 0; corner < cornerCount; ++corner)
     {

@@ -538,8 +538,9 @@ float FbxAnimCurve::Evaluate(FbxTime aTime) const
     const size_t next = static_cast<size_t>(std::upper_bound(myTimes.begin(), myTimes.end(), t) - myTimes.begin());
     const size_t key = next - 1;
     const int flags = myFlags[key];
-    const double span = static_cast<double>(myTimes[next] - myTimes[key]);
-    const double s = static_cast<double>(t - myTimes[key]) / span;
+    // In doubles: key times anywhere in the 64-bit range must not overflow a difference.
+    const double span = static_cast<double>(myTimes[next]) - static_cast<double>(myTimes[key]);
+    const double s = (static_cast<double>(t) - static_cast<double>(myTimes[key])) / span;
     const double v0 = myValues[key];
     const double v1 = myValues[next];
     if (flags & eInterpolationConstant)

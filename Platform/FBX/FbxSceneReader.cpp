@@ -623,24 +623,32 @@ private:
             const FbxPropertyData* property = FindIn(properties, aName);
             return property != nullptr && !property->myValues.empty() ? property->myValues[0].AsDouble() : aFallback;
         };
-        const int up = static_cast<int>(number("UpAxis", 1));
-        const int upSign = static_cast<int>(number("UpAxisSign", 1));
-        const int front = static_cast<int>(number("FrontAxis", 2));
-        const int frontSign = static_cast<int>(number("FrontAxisSign", 1));
-        const int coord = static_cast<int>(number("CoordAxis", 0));
-        const int coordSign = static_cast<int>(number("CoordAxisSign", 1));
-        auto isAxis = [](int aAxis) { return aAxis >= 0 && aAxis <= 2; };
-        auto isSign = [](int aSign) { return aSign == 1 || aSign == -1; };
-        if (!isAxis(up) || !isAxis(front) || !isAxis(coord) || up == front || up == coord || front == coord ||
-            !isSign(upSign) || !isSign(frontSign) || !isSign(coordSign))
+        auto integer = [&](std::string_view aName, int64_t aFallback) {
+            const FbxPropertyData* property = FindIn(properties, aName);
+            return property != nullptr && !property->myValues.empty() ? property->myValues[0].AsInteger() : aFallback;
+        };
+        const int64_t values[6] = {integer("UpAxis", 1),    integer("UpAxisSign", 1), integer("FrontAxis", 2),
+                                   integer("FrontAxisSign", 1), integer("CoordAxis", 0), integer("CoordAxisSign", 1)};
+        auto isAxis = [](int64_t aAxis) { return aAxis >= 0 && aAxis <= 2; };
+        auto isSign = [](int64_t aSign) { return aSign == 1 || aSign == -1; };
+        if (!isAxis(values[0]) || !isAxis(values[2]) || !isAxis(values[4]) || values[0] == values[2] ||
+            values[0] == values[4] || values[2] == values[4] || !isSign(values[1]) || !isSign(values[3]) ||
+            !isSign(values[5]))
         {
             Fail("the global settings name no valid axis system");
         }
+        const int up = static_cast<int>(values[0]);
+        const int upSign = static_cast<int>(values[1]);
+        const int front = static_cast<int>(values[2]);
+        const int frontSign = static_cast<int>(values[3]);
+        const int coord = static_cast<int>(values[4]);
+        const int coordSign = static_cast<int>(values[5]);
         settings.myAxisSystem = FbxAxisSystem(up, upSign, front, frontSign, coord, coordSign);
         settings.myUnitScaleFactor = number("UnitScaleFactor", 1.0);
-        if (!(settings.myUnitScaleFactor > 0.0 && std::isfinite(settings.myUnitScaleFactor)))
+        // From a thousandth of a millimetre to ten kilometres a unit.
+        if (!(settings.myUnitScaleFactor >= 1e-4 && settings.myUnitScaleFactor <= 1e6))
         {
-            Fail("the unit scale factor is not a positive number");
+            Fail("the unit scale factor is not a positive number of centimetres a unit");
         }
         const double mode = number("TimeMode", 0);
         if (!(mode >= 0 && mode < static_cast<double>(FbxTime::eModesCount)))

@@ -300,10 +300,12 @@ bool LoadFBXAnimation(const std::string& aPath, FBXAnimation& aAnimation)
         const FbxLongLong startFrame = start.GetFrameCount(mode);
         const FbxLongLong stopFrame = stop.GetFrameCount(mode);
         // A take of absurd length would sample (and allocate) without end.
-        if (stopFrame - startFrame >= static_cast<FbxLongLong>(MAX_FBX_ANIMATION_FRAMES))
+        const uint64_t nodes = skeleton.Joints.size() + sockets.size() + events.size();
+        if (stopFrame - startFrame >= static_cast<FbxLongLong>(MAX_FBX_ANIMATION_FRAMES) ||
+            static_cast<uint64_t>(stopFrame - startFrame + 1) * nodes > MAX_FBX_ANIMATION_SAMPLES)
         {
-            Throw("The file [" + aPath + "] has an animation longer than " + std::to_string(MAX_FBX_ANIMATION_FRAMES) +
-                  " frames!");
+            Throw("The file [" + aPath + "] has an animation too long to sample (" +
+                  std::to_string(stopFrame - startFrame + 1) + " frames of " + std::to_string(nodes) + " nodes)!");
         }
         aAnimation.FramesPerSecond = static_cast<float>(FbxTime::GetFrameRate(mode));
         aAnimation.Path = aPath;

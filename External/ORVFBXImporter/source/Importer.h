@@ -156,8 +156,10 @@ struct FBXAnimation
     std::string Path;
 };
 
-// An animation may sample at most this many frames; a longer take is broken content.
+// An animation may sample at most this many frames, and this many transforms in all (frames times joints,
+// sockets and events); a longer take is broken content.
 inline constexpr uint32_t MAX_FBX_ANIMATION_FRAMES = 100000;
+inline constexpr uint64_t MAX_FBX_ANIMATION_SAMPLES = uint64_t{1} << 22;
 
 // The message of the last soft failure of a loader; success leaves it unchanged.
 extern std::string LastImporterError;

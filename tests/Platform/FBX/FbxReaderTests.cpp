@@ -414,7 +414,7 @@ TEST(FbxReader, BrokenContentFailsTheImportAndLeavesNoScene)
          "stops before it starts"},
         {"mirrored axes", withMesh([](FbxGen::Scene& aScene) { aScene.myFrontAxis = 1; }), "no valid axis system"},
         {"unit scale of zero", withMesh([](FbxGen::Scene& aScene) { aScene.myUnitScaleFactor = 0.0; }),
-         "not a positive number"},
+         "not a positive number of centimetres a unit"},
     };
     TempFolder folder;
     FbxTest::ResetAll();

@@ -302,6 +302,11 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
                                           aScene.myMeshes[0].myNormals[0].myIndices = {0, 1, 2, 3};
                                       }));
     const std::string meshOnly = Write("MeshOnly.fbx", QuadScene());
+    const std::string endless = Write("Endless.fbx", QuadScene([](FbxGen::Scene& aScene) {
+                                          aScene.myNodes.push_back(Joint("Hips"));
+                                          aScene.myStacks.push_back({});
+                                          aScene.myTakes.push_back({"Take 001", 0, FbxGen::FrameTicks(200000, 30.0)});
+                                      }));
     const std::string noStack = Write("NoStack.fbx", QuadScene([](FbxGen::Scene& aScene) {
                                           aScene.myNodes.push_back(Joint("Hips"));
                                       }));
@@ -323,6 +328,8 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
          "Failed to generate Tangent/BiNormal data for the mesh Quad! FBX Error was: "},
         {"no skeleton", [&] { LoadFBXAnimation(meshOnly, animation); }, "The file [" + meshOnly + "] has no skeleton!"},
         {"no stack", [&] { LoadFBXAnimation(noStack, animation); }, "The file [" + noStack + "] has no animation stack!"},
+        {"a take too long to sample", [&] { LoadFBXAnimation(endless, animation); },
+         "The file [" + endless + "] has an animation too long to sample (200001 frames of 1 nodes)!"},
     };
     for (const auto& entry : cases)
     {
@@ -402,6 +409,16 @@ TEST_F(ImporterTest, MeshLoaderEdgeCases)
         }));
         EXPECT_EQ(model.Box.Min[0], 0.0f);
         EXPECT_EQ(model.Box.Max[0], 20.0f);
+    }
+    // Materials but no material element: every polygon in the node's first material (the scene's second).
+    {
+        FBXModel model = LoadModel(QuadScene([](FbxGen::Scene& aScene) {
+            aScene.myMaterials = {{"First", {}}, {"Second", {}}};
+            aScene.myNodes[0].myMaterials = {"Second", "First"};
+        }));
+        ASSERT_EQ(model.Meshes.size(), 1u);
+        EXPECT_EQ(model.Meshes[0].MaterialIndex, 1u);
+        EXPECT_EQ(model.Meshes[0].Indices.size(), 6u);
     }
     // A cube with a normal per face: 24 distinct corners of 36 (merged), 36 (not merged).
     {
