@@ -120,4 +120,24 @@ inline std::vector<UINT> InstancedDrawCounts()
     }
     return counts;
 }
+
+// A suite with a device of its own, made before its first test and gone after its last, so the binary's other
+// suites do not wait for it: derive the suite's fixture from this (over another fixture when it has one).
+template <class Base = testing::Test> class GraphicsTestSuite : public Base
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ourEngine = std::make_unique<GraphicsTestEngine>();
+        ourEngine->SetUp();
+    }
+
+    static void TearDownTestSuite()
+    {
+        ourEngine->TearDown();
+        ourEngine.reset();
+    }
+
+    static inline std::unique_ptr<GraphicsTestEngine> ourEngine;
+};
 } // namespace Orv::Test

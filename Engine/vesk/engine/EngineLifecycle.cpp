@@ -9,6 +9,7 @@
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/RenderTarget.h"
 #include "vesk/loaders/TextureManager.h"
+#include "vesk/model/ModelFactory.h"
 #include "vesk/settings/Settings.h"
 #include "vesk/text/TextService.h"
 
@@ -144,6 +145,9 @@ void Engine::Shutdown()
     {
         return;
     }
+    // The model factory goes first (and the importer with it); it owns nothing of the engine's. Deleted as it
+    // is: asking for the instance would make one.
+    delete ModelFactory::FindInstance();
     delete engine->myFileWatcher;
     engine->myFileWatcher = nullptr;
     delete engine->myCallbacks;

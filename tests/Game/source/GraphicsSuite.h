@@ -12,21 +12,9 @@
 
 namespace GameTest
 {
-template <class Fixture> class GraphicsSuite : public Fixture
+template <class Fixture> class GraphicsSuite : public Orv::Test::GraphicsTestSuite<Fixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ourEngine = std::make_unique<Orv::Test::GraphicsTestEngine>();
-        ourEngine->SetUp();
-    }
-
-    static void TearDownTestSuite()
-    {
-        ourEngine->TearDown();
-        ourEngine.reset();
-    }
-
     void SetUp() override
     {
         Fixture::SetUp();
@@ -36,7 +24,5 @@ protected:
         std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
                                    this->myFolder.GetPath() / "Sprites/T_White.png");
     }
-
-    static inline std::unique_ptr<Orv::Test::GraphicsTestEngine> ourEngine;
 };
 } // namespace GameTest

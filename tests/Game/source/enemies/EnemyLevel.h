@@ -11,6 +11,7 @@
 #include "YLevelColors.h"
 
 #include "support/GraphicsTestEngine.h"
+#include "support/TargaFile.h"
 #include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/GraphicsEngine.h"
@@ -315,36 +316,17 @@ protected:
 
 // The same level with a device, so sprite sheets load as real textures and animators step through their cells.
 // The device is made for the suite alone.
-class SheetLevelTest : public EnemyLevelTest
+class SheetLevelTest : public Orv::Test::GraphicsTestSuite<EnemyLevelTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ourEngine = std::make_unique<Orv::Test::GraphicsTestEngine>();
-        ourEngine->SetUp();
-    }
-    static void TearDownTestSuite()
-    {
-        ourEngine->TearDown();
-        ourEngine.reset();
-    }
-
     // A white 32-bit Targa sheet of that pixel size in the assets folder; returns its asset path.
     std::string WriteSheet(const std::string& aName, int aWidth, int aHeight) const
     {
-        std::string bytes(18, '\0');
-        bytes[2] = 2;
-        bytes[12] = static_cast<char>(aWidth & 0xff);
-        bytes[13] = static_cast<char>(aWidth >> 8);
-        bytes[14] = static_cast<char>(aHeight & 0xff);
-        bytes[15] = static_cast<char>(aHeight >> 8);
-        bytes[16] = 32;
-        bytes += std::string(static_cast<size_t>(aWidth) * static_cast<size_t>(aHeight) * 4, '\xff');
-        myFolder.Write("Sheets/" + aName, bytes);
+        const Orv::Test::TargaFile sheet =
+            Orv::Test::TargaFile::Filled(static_cast<uint16_t>(aWidth), static_cast<uint16_t>(aHeight), 32, 0xff);
+        myFolder.Write("Sheets/" + aName, sheet.Bytes());
         return "Sheets/" + aName;
     }
-
-    static inline std::unique_ptr<Orv::Test::GraphicsTestEngine> ourEngine;
 };
 
 // The cell rectangle (left, top, right, bottom) of 0-based cell aCell of a sheet cut into aColumns x aRows.
