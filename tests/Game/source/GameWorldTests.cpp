@@ -1,6 +1,7 @@
 // The game world's frame on a windowless engine with a real device: canvases stay undrawn in the first frame,
 // and the clear colour follows the camera height only in the main level.
 #include "GameTestSupport.h"
+#include "GraphicsSuite.h"
 
 #include "AudioManager.h"
 #include "Canvas.h"
@@ -19,29 +20,12 @@ using Orv::Test::GraphicsTestEngine;
 
 namespace
 {
-class GameWorldTest : public GameFixture
+class GameWorldTest : public GraphicsSuite<GameFixture>
 {
 protected:
-    // The device is made for this suite alone, so the binary's other tests do not wait for it.
-    static void SetUpTestSuite()
-    {
-        ourEngine = std::make_unique<GraphicsTestEngine>();
-        ourEngine->SetUp();
-    }
-
-    static void TearDownTestSuite()
-    {
-        ourEngine->TearDown();
-        ourEngine.reset();
-    }
-
     void SetUp() override
     {
-        GameFixture::SetUp();
-        GameServices::ourTestClock.myResolution = {GraphicsTestEngine::WIDTH, GraphicsTestEngine::HEIGHT};
-        std::filesystem::create_directories(myFolder.GetPath() / "Sprites");
-        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
-                                   myFolder.GetPath() / "Sprites/T_White.png");
+        GraphicsSuite::SetUp();
         myFolder.Write("Overlay.canvas", R"({"uiElements":[{"type":"Image","name":"Box","size":[1920,1080],
             "scaleUniformly":false,"data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}}],
             "renderOrder":[0]})");
@@ -77,7 +61,6 @@ protected:
     }
 
     GameWorld myWorld;
-    static inline std::unique_ptr<GraphicsTestEngine> ourEngine;
 };
 
 TEST_F(GameWorldTest, CanvasesShowFromTheSecondFrame)
