@@ -5,6 +5,7 @@
 
 #include "AudioManager.h"
 #include "GameServices.h"
+#include "NpcBehaviour.h"
 #include "SceneHandler.h"
 
 #include <cmath>
@@ -131,6 +132,10 @@ void Player::OnCollision(int aLayer, CollisionResult aResult)
         myFailJumpLocked = false;
         break;
     case 9:
+        if (NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight"))
+        {
+            NpcBehaviour::StopTalking(knight->GetIndex());
+        }
         myClipLocked = false;
         myFailJumpLocked = false;
         if (myVelocity.y > 0.0f || myFallSpeed < 0.0f)
@@ -150,6 +155,10 @@ void Player::OnCollision(int aLayer, CollisionResult aResult)
         // Checkpoints are found by rays.
         break;
     case 13:
+        if (NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight"))
+        {
+            NpcBehaviour::ForceDialogue({"Yell"}, knight->GetIndex());
+        }
         break;
     case 14:
         if (IsOnFloor())

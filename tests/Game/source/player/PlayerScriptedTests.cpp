@@ -3,6 +3,8 @@
 // the boots sequence with its landing correction and screen, and the knight's walk and long idle.
 #include "PlayerRig.h"
 
+#include "NpcBehaviour.h"
+
 #include <utility>
 
 using namespace PlayerTest;
@@ -317,4 +319,38 @@ TEST_F(PlayerScripted, KnightSequenceWalksToItsSpotAndIdlesUntilTheLongIdle)
     EXPECT_EQ(X(), 312.0f);
     // The camera stays where the sequence left it.
     EXPECT_TRUE(myPlayer->IsCameraFollowFrozen());
+}
+
+TEST_F(PlayerScripted, TheKnightWhoseBootsAreTakenFallsSilentThenHasHisSay)
+{
+    myFolder.Write("NPCS.json", R"({"Npcs":[{"NpcID":"NpcKnight","dialoguePauseTime":0.25,"dialogues":["Hm."],
+        "idleAnimation":{"animationIndexes":[0],"loop":true},"randomizeDialogueOrder":false,
+        "talkAnimation":{"animationIndexes":[1],"loop":true},"textCharTime":0.05}]})");
+    std::vector<Orv::ScenePropertyDefinition> properties = {
+        Define("id", Orv::StringRegistry::RegisterOrGetString("NpcKnight")), Define("interactionRadius", 10.0f)};
+    auto object = std::make_shared<Orv::SceneObject>();
+    object->name = "NpcKnight";
+    object->translation = {5000.0f, HALF_HEIGHT, 0.0f};
+    std::unique_ptr<NpcBehaviour> knight(new NpcBehaviour());
+    testing::internal::CaptureStdout();
+    knight->Init(properties, object);
+    testing::internal::GetCapturedStdout();
+    knight->ForgetProperties();
+
+    AddFloor(0.0f);
+    MakePlayer(0.0f, HALF_HEIGHT);
+    Step();
+    myPlayer->OnCollision(13, CollisionResult{});
+    EXPECT_EQ(gForcedDialogueLines, std::vector<std::string>{"Yell"});
+    EXPECT_EQ(gForcedNpcIndex, knight->GetIndex());
+
+    EXPECT_FALSE(knight->IsStopped());
+    WearBoots();
+    EXPECT_TRUE(knight->IsStopped());
+    EXPECT_FALSE(myPlayer->IsUnlockScreenShown());
+    const std::vector<std::string> lines = {"Ey! Art thou stealing my spikey stomping boots ? ", "Fair enough...",
+                                            "Stomp on thine enemies and think of me, won't you?"};
+    EXPECT_EQ(gForcedDialogueLines, lines);
+    EXPECT_EQ(gForcedNpcIndex, knight->GetIndex());
+    myPlayer.reset();
 }
