@@ -40,6 +40,8 @@ std::vector<std::string> gForcedDialogueLines;
 int gForcedLineIndex = 0;
 int gForcedNpcIndex = 0;
 
+std::function<Orv::Vector2<float>(const Player&)> NpcBehaviour::ourPlayerPositionForTesting;
+
 namespace
 {
 const char* HARDCORE_CHECKPOINT_ID = "HardcoreCheckpoint";
@@ -211,7 +213,8 @@ void NpcBehaviour::SwitchClip(const char* aClipName)
 
 float NpcBehaviour::GetDistanceToPlayer() const
 {
-    const Orv::Vector2<float> player = myPlayer->GetPosition();
+    const Orv::Vector2<float> player =
+        ourPlayerPositionForTesting ? ourPlayerPositionForTesting(*myPlayer) : myPlayer->GetPosition();
     const Orv::Vector3<float> position = mySpriteInstance.myTransform.GetTranslation();
     const float dx = player.x - position.x;
     const float dy = player.y - position.y;

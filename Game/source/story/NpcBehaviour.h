@@ -8,6 +8,7 @@
 
 #include "vesk/drawers/SpriteData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     bool IsStopped() const { return myIsStopped; }
     // The "HardcoreCheckpoint" outside a hardcore run from the start: never registered, updated or drawn.
     bool IsInert() const { return myIsInert; }
+
+    // Test seam: where the player stands, in place of Player::GetPosition, for stand-in players that have no
+    // movement of their own.
+    static std::function<Orv::Vector2<float>(const Player&)> ourPlayerPositionForTesting;
 
 private:
     // Switches the clip unless the NPC has none or another behaviour animates it.

@@ -465,3 +465,21 @@ TEST_F(NpcDialogueTest, AnNpcWithoutDataIsSilentUntilForcedAndABrokenOneLeavesTh
     EXPECT_EQ(gActiveNpcIndex, 2);
     EXPECT_EQ(NpcBehaviour::FindNpc("Gamma")->GetShownText(), "G");
 }
+
+TEST_F(NpcDialogueTest, TheGamesOwnPlayerStartsADialogueWhereItStands)
+{
+    WriteNpcs(Npcs({Entry("Near", 0.01f, 0.1f, {"Hi"}), Entry("Far", 0.01f, 0.1f, {"Hi"})}));
+    // The real player, without tuning: no gravity or speed, so it stays where it starts.
+    Place(0, "Hero", "Player", 0.0f, 0.0f);
+    PlaceNpc(1, "Far", 500.0f, 0.0f, 100.0f);
+    PlaceNpc(2, "Near", 60.0f, 0.0f, 100.0f);
+    NpcBehaviour::ourPlayerPositionForTesting = nullptr;
+    Load(false);
+    ASSERT_NE(Find<Player>(), nullptr);
+    ASSERT_EQ(GetPlayer(), nullptr);
+    QuietStep(2);
+    EXPECT_EQ(Find<Player>()->GetPosition(), Orv::Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(gActiveNpcIndex, NpcBehaviour::FindNpc("Near")->GetIndex());
+    EXPECT_EQ(NpcBehaviour::FindNpc("Near")->GetShownText(), "Hi");
+    EXPECT_EQ(NpcBehaviour::FindNpc("Far")->GetDialogueState(), DialogueState::Ended);
+}

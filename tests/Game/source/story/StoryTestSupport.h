@@ -36,8 +36,8 @@ inline std::string ReadFixture(const std::string& aName)
     return text.str();
 }
 
-// A Player as the NPCs and triggers see one: a position, and a box on a player layer at that place. It does
-// nothing by itself; tests move it.
+// A Player as the NPCs and triggers see one: a position, and a box on a player layer at that place. It neither
+// moves nor draws by itself; tests move it, and the NPCs read its position through their test seam.
 class StandInPlayer : public Player
 {
 public:
@@ -57,6 +57,7 @@ public:
             myOnUpdate(*this);
         }
     }
+    void Render() override {}
 
     void MoveTo(float aX, float aY)
     {
@@ -64,6 +65,8 @@ public:
         myBox.UpdateBounds();
         SetPosition({aX, aY});
     }
+    // Where the stand-in stands (the scene handler's band follows it too).
+    Orv::Vector2<float> GetStandInPosition() const { return BehaviourBase::GetPosition(); }
     // Layer 0 normally, 1 during the boots event; any other layer makes the box one nobody asks about.
     void SetLayer(CollisionLayer aLayer) { myBox = BoxCollider2D(aLayer, {BOX_SIZE, BOX_SIZE}, &myTransform, this); }
     BoxCollider2D& GetBox() { return myBox; }
@@ -112,11 +115,16 @@ protected:
             {"SceneloadingCollider", {{"Size", "Float2"}}},
         };
         AudioManager::ourSoundObserverForTesting = [this](const SoundCall& aCall) { mySounds.push_back(aCall); };
+        NpcBehaviour::ourPlayerPositionForTesting = [](const Player& aPlayer) {
+            const auto* standIn = dynamic_cast<const StandInPlayer*>(&aPlayer);
+            return standIn != nullptr ? standIn->GetStandInPosition() : aPlayer.GetPosition();
+        };
     }
 
     void TearDown() override
     {
         AudioManager::ourSoundObserverForTesting = nullptr;
+        NpcBehaviour::ourPlayerPositionForTesting = nullptr;
         gHardcoreMode = false;
         gSelectedLevel = 0;
         GameFixture::TearDown();
@@ -155,8 +163,9 @@ protected:
 
     void WriteNpcs(const std::string& aText) { myFolder.Write("NPCS.json", aText); }
 
-    // The definitions as they stand, then a fresh scene handler with the stand-in registered as "Player".
-    void Load()
+    // The definitions as they stand, then a fresh scene handler; "Player" objects become stand-ins unless the
+    // game's own player is asked for.
+    void Load(bool aWithStandIn = true)
     {
         for (const auto& [type, properties] : myDefinitions)
         {
@@ -172,9 +181,14 @@ protected:
             myFolder.Write("Objects/" + type + ".kvo",
                            nlohmann::json{{"parent-object-definition", ""}, {"properties", list}}.dump());
         }
-        SceneHandler::ourRegisterHookForTesting = [] {
-            BehaviourRegistry::Register("Player", [] { return std::unique_ptr<BehaviourBase>(new StandInPlayer()); });
-        };
+        SceneHandler::ourRegisterHookForTesting = nullptr;
+        if (aWithStandIn)
+        {
+            SceneHandler::ourRegisterHookForTesting = [] {
+                BehaviourRegistry::Register("Player",
+                                            [] { return std::unique_ptr<BehaviourBase>(new StandInPlayer()); });
+            };
+        }
         GameServices::mySceneHandler = std::make_unique<SceneHandler>();
         testing::internal::CaptureStdout();
         GameServices::mySceneHandler->LoadScene(STORY_SCENE);
