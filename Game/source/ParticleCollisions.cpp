@@ -61,7 +61,9 @@ void UpdateParticleCollisions(Orv::ParticleEmitter& aEmitter, float aDeltaTime)
     std::vector<CollisionResult> hits;
     for (Orv::Particle& particle : aEmitter.myParticles)
     {
-        if (!particle.myIsAlive)
+        // A particle spawned since the last draw has no drawn place yet: its last transform is the identity,
+        // and a probe there would bounce it off whatever lies over the world origin.
+        if (!particle.myIsAlive || !particle.myHasDrawnTransform)
         {
             continue;
         }

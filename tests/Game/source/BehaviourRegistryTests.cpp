@@ -29,7 +29,7 @@ std::string Demangle(const std::type_info& aType)
 }
 
 // Rows that later behaviours fill; raise it as each one lands.
-constexpr int EXPECTED_FILLED_ROWS = 12;
+constexpr int EXPECTED_FILLED_ROWS = 18;
 } // namespace
 
 TEST(BehaviourRegistry, CreatesByExactNameOnly)

@@ -35,6 +35,7 @@ protected:
         particle.myPosition = {aX, aY, 3.0f};
         particle.myVelocity = aVelocity;
         particle.myLastTransform = At(myEmitter.myPosition.x + aX, myEmitter.myPosition.y + aY);
+        particle.myHasDrawnTransform = true;
         return particle;
     }
 
@@ -95,6 +96,32 @@ TEST_F(ParticleCollisionsTest, OnlyPiecesNearTheEmittersHeightAreAsked)
     UpdateParticleCollisions(myEmitter, 0.0f);
     EXPECT_EQ(near.myPosition, Orv::Vector3<float>(0.0f, 0.0f, 3.0f));
     EXPECT_EQ(near.myVelocity, Orv::Vector3<float>(1.0f, -1.0f, 0.0f));
+}
+
+TEST_F(ParticleCollisionsTest, NeverDrawnParticlesAndOwnerlessPiecesAreLeftAlone)
+{
+    // A piece over the world origin, where a particle spawned since the last draw would probe.
+    Owner owner(0.0f, 0.0f);
+    Orv::Matrix4x4 transform = At(0.0f, 0.0f);
+    BoxCollider2D piece(STATIC_COLLISION_LAYER, {200.0f, 200.0f}, &transform, &owner.myBehaviour);
+    BaseCollisions::SortStaticColliders();
+    Orv::Particle& fresh = Place(10.0f, 0.0f, {1.0f, 0.0f, 0.0f});
+    fresh = Orv::Particle();
+    fresh.myIsAlive = true;
+    fresh.myScale = 1.0f;
+    fresh.myPosition = {10.0f, 0.0f, 3.0f};
+    fresh.myVelocity = {1.0f, 0.0f, 0.0f};
+    UpdateParticleCollisions(myEmitter, 0.0f);
+    EXPECT_EQ(fresh.myPosition, Orv::Vector3<float>(10.0f, 0.0f, 3.0f));
+    EXPECT_EQ(fresh.myVelocity, Orv::Vector3<float>(1.0f, 0.0f, 0.0f));
+
+    // A piece without an owner has no place to push from: the hit is skipped.
+    BoxCollider2D ownerless(STATIC_COLLISION_LAYER, {200.0f, 200.0f}, &transform, nullptr);
+    piece = BoxCollider2D(STATIC_COLLISION_LAYER, {0.0f, 0.0f}, &transform, &owner.myBehaviour);
+    Orv::Particle& drawn = Place(10.0f, 0.0f, {1.0f, 0.0f, 0.0f});
+    UpdateParticleCollisions(myEmitter, 0.0f);
+    EXPECT_EQ(drawn.myPosition, Orv::Vector3<float>(10.0f, 0.0f, 3.0f));
+    EXPECT_EQ(drawn.myVelocity, Orv::Vector3<float>(1.0f, 0.0f, 0.0f));
 }
 
 TEST_F(ParticleCollisionsTest, EveryEmitterIsTintedButOnlyPlayingCollidingOnesBounce)
