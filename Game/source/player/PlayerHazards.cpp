@@ -4,6 +4,7 @@
 #include "Player.h"
 
 #include "AudioManager.h"
+#include "Checkpoint.h"
 #include "GameServices.h"
 #include "NpcBehaviour.h"
 #include "SceneHandler.h"
@@ -445,6 +446,11 @@ void Player::CheckCheckpoints()
                 if (std::fabs(hx - myPlayerPosition.x) < 0.15f * w)
                 {
                     SaveCheckpoint();
+                    // Placeholder checkpoints of hardcore play have no owner.
+                    if (auto* checkpoint = dynamic_cast<Checkpoint*>(hit.owner))
+                    {
+                        checkpoint->Break();
+                    }
                 }
             }
             else if (std::fabs(hx - l) < std::fabs(myPlayerPosition.x + facing * 0.5f * w - l))

@@ -436,7 +436,7 @@ void NpcBehaviour::Render()
     {
         mySpriteInstance.myColor = GameServices::myYLevelColors->GetCharacterColor(mySceneObject->translation.y);
     }
-    QueueWorldSprite(mySpriteSharedData, mySpriteInstance);
+    QueueWorldSprite(mySpriteSharedData, &mySpriteInstance);
 }
 
 NpcBehaviour* NpcBehaviour::FindNpc(std::string aId)

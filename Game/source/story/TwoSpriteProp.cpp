@@ -39,6 +39,6 @@ void TwoSpriteProp::Render()
 {
     if (myCurrentSprite != nullptr && myCurrentSpriteData != nullptr)
     {
-        QueueWorldSprite(*myCurrentSpriteData, *myCurrentSprite);
+        QueueWorldSprite(*myCurrentSpriteData, myCurrentSprite);
     }
 }

@@ -84,5 +84,5 @@ void tempPrince::Render()
         return;
     }
     myAnimator.ApplyFrame(&mySpriteInstance);
-    QueueWorldSprite(mySpriteSharedData, mySpriteInstance);
+    QueueWorldSprite(mySpriteSharedData, &mySpriteInstance);
 }
