@@ -5,13 +5,10 @@
 #include "BehaviourRegistry.h"
 #include "GameEmitters.h"
 #include "GameServices.h"
-#include "YLevelColors.h"
+#include "WorldSprites.h"
 
 #include "vesk/UI/CanvasRegistry.h"
 #include "vesk/UI/UIElementKinds.h"
-#include "vesk/drawers/SpriteDrawer.h"
-#include "vesk/engine/Engine.h"
-#include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/stringRegistry/StringRegistry.h"
 
 #include <utility>
@@ -235,20 +232,10 @@ void Player::Render()
     {
         return;
     }
-    if (GameServices::myYLevelColors != nullptr)
-    {
-        myCurrentSprite->myColor = GameServices::myYLevelColors->GetCharacterColor(myPlayerPosition.y);
-    }
+    TintByHeight(*myCurrentSprite, myPlayerPosition.y);
     myCurrentSprite->myTransform.SetTranslation({myPlayerPosition.x, myPlayerPosition.y, 0.0f});
     myAnimator.ApplyFrame(myCurrentSprite);
-    Orv::Engine* engine = Orv::Engine::GetInstance();
-    Orv::SpriteDrawer* drawer = engine != nullptr && engine->GetGraphicsEngine() != nullptr
-                                    ? engine->GetGraphicsEngine()->FindSpriteDrawer()
-                                    : nullptr;
-    if (drawer != nullptr)
-    {
-        drawer->my3DQueue.emplace_back(myCurrentSpriteShared, myCurrentSprite, 1);
-    }
+    QueueWorldSprite(*myCurrentSpriteShared, myCurrentSprite);
     myDeathLineIndicator.Render();
     myLandEmitter.Render(false, false);
 }

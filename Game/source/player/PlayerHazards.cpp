@@ -4,7 +4,9 @@
 #include "Player.h"
 
 #include "AudioManager.h"
+#include "Checkpoint.h"
 #include "GameServices.h"
+#include "NpcBehaviour.h"
 #include "SceneHandler.h"
 
 #include <cmath>
@@ -131,6 +133,10 @@ void Player::OnCollision(int aLayer, CollisionResult aResult)
         myFailJumpLocked = false;
         break;
     case 9:
+        if (NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight"))
+        {
+            NpcBehaviour::StopTalking(knight->GetIndex());
+        }
         myClipLocked = false;
         myFailJumpLocked = false;
         if (myVelocity.y > 0.0f || myFallSpeed < 0.0f)
@@ -150,6 +156,10 @@ void Player::OnCollision(int aLayer, CollisionResult aResult)
         // Checkpoints are found by rays.
         break;
     case 13:
+        if (NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight"))
+        {
+            NpcBehaviour::ForceDialogue({"Yell"}, knight->GetIndex());
+        }
         break;
     case 14:
         if (IsOnFloor())
@@ -436,6 +446,11 @@ void Player::CheckCheckpoints()
                 if (std::fabs(hx - myPlayerPosition.x) < 0.15f * w)
                 {
                     SaveCheckpoint();
+                    // Placeholder checkpoints of hardcore play have no owner.
+                    if (auto* checkpoint = dynamic_cast<Checkpoint*>(hit.owner))
+                    {
+                        checkpoint->Break();
+                    }
                 }
             }
             else if (std::fabs(hx - l) < std::fabs(myPlayerPosition.x + facing * 0.5f * w - l))

@@ -4,6 +4,7 @@
 
 #include "AudioManager.h"
 #include "GameServices.h"
+#include "NpcBehaviour.h"
 
 #include "vesk/engine/Engine.h"
 #include "vesk/input/InputManager.h"
@@ -473,6 +474,15 @@ void Player::DismissUnlockScreen()
         GameServices::GetUnscaledTotalTime() - myUnlockShownTime <= myUnlockDismissDelay)
     {
         return;
+    }
+    // The knight whose boots were taken has his say.
+    NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight");
+    if (!mySpikeBootsUnlockedCanvas.IsHidden() && knight != nullptr)
+    {
+        NpcBehaviour::StopTalking(knight->GetIndex());
+        NpcBehaviour::ForceDialogue({"Ey! Art thou stealing my spikey stomping boots ? ", "Fair enough...",
+                                     "Stomp on thine enemies and think of me, won't you?"},
+                                    knight->GetIndex());
     }
     myClipLocked = false;
     myMiniSkirtUnlockedCanvas.SetHidden(true);

@@ -3,6 +3,7 @@
 // hardcore restarts, checkpoints and the sounds chosen by height.
 #include "PlayerRig.h"
 
+#include "Checkpoint.h"
 #include "SceneHandler.h"
 
 #include <set>
@@ -41,6 +42,23 @@ protected:
         }
         return frames;
     }
+
+    // A checkpoint of the game at (aX, aY), its box 133 x 180 about that point.
+    std::unique_ptr<Checkpoint> MakeCheckpoint(float aX, float aY)
+    {
+        myCheckpointProperties = {DefineSprite("Sprite"), Define("HardcoreCheckpoint", false), Define("LevelPosition", 0)};
+        auto object = std::make_shared<Orv::SceneObject>();
+        object->name = "Checkpoint";
+        object->translation = {aX, aY, 0.0f};
+        std::unique_ptr<Checkpoint> checkpoint(new Checkpoint());
+        testing::internal::CaptureStdout();
+        checkpoint->Init(myCheckpointProperties, object);
+        testing::internal::GetCapturedStdout();
+        checkpoint->ForgetProperties();
+        return checkpoint;
+    }
+
+    std::vector<Orv::ScenePropertyDefinition> myCheckpointProperties;
 
     static void MoveAway(Box& aBox) { aBox.myTransform.SetTranslation({-10000.0f, -10000.0f, 0.0f}); }
 };
@@ -406,15 +424,17 @@ TEST_F(PlayerHazards, HardcoreRestartsTheMainLevelOnlyAfterACheckpoint)
 TEST_F(PlayerHazards, CheckpointsSaveBelowBounceAboveAndBlockOnFoot)
 {
     // Falling from the start past a checkpoint 390 below it: it is ignored within 250 of the saved point, then a
-    // side ray starting inside it saves there and bounces the player up.
-    AddBox(11, 0.0f, -300.0f, 133.0f, 180.0f);
+    // side ray starting inside it saves there, breaks it (so the frame's other rays miss) and bounces the player.
+    std::unique_ptr<Checkpoint> below = MakeCheckpoint(0.0f, -300.0f);
     Player& player = MakePlayer(0.0f, HALF_HEIGHT);
     testing::internal::CaptureStdout();
     StepUntil([&] { return player.GetVelocity().y == 2000.0f; }, 200);
     const std::string saved = testing::internal::GetCapturedStdout();
     // Falling from rest, y = 90 - k (k + 1) / 4 after k frames: the first point 250 from the start is k = 32.
     EXPECT_EQ(player.GetCheckpointPosition(), Orv::Vector2f(0.0f, -174.0f));
-    EXPECT_EQ(saved.rfind("Checkpoint saved at: { X: 0 Y: -174 }\n", 0), 0u);
+    EXPECT_EQ(saved, "Checkpoint saved at: { X: 0 Y: -174 }\n");
+    EXPECT_TRUE(below->IsBroken());
+    EXPECT_EQ(CountSounds(SoundCall::Kind::PlayOneShot, SOUND_CHECKPOINT), 1);
     EXPECT_TRUE(player.IsCheckpointSaved());
     EXPECT_TRUE(player.HasTouchedCheckpoint());
     EXPECT_EQ(player.GetAirTime(), 0.0f);

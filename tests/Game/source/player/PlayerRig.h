@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GameTestSupport.h"
+#include "GraphicsSuite.h"
 
 #include "AudioManager.h"
 #include "Collisions.h"
@@ -121,31 +122,17 @@ struct Box
     BoxCollider2D myCollider;
 };
 
-class PlayerRig : public GameTest::GameFixture
+class PlayerRig : public GameTest::GraphicsSuite<GameTest::GameFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ourEngine = std::make_unique<Orv::Test::GraphicsTestEngine>();
-        ourEngine->SetUp();
-    }
-
-    static void TearDownTestSuite()
-    {
-        ourEngine->TearDown();
-        ourEngine.reset();
-    }
-
     void SetUp() override
     {
-        GameFixture::SetUp();
+        GraphicsSuite::SetUp();
         Orv::SettingsTest::SetAssetPaths(ORV_GENERATED_DIR "/engine", myFolder.GetPath().string(),
                                          ORV_GENERATED_DIR "/cooked");
         SetStep(1.0f / 64.0f);
         GameServices::ourTestClock.myTotalTime = 1.0f;
         GameServices::ourTestClock.myUnscaledTotalTime = 1.0f;
-        GameServices::ourTestClock.myResolution = {Orv::Test::GraphicsTestEngine::WIDTH,
-                                                   Orv::Test::GraphicsTestEngine::HEIGHT};
         Orv::Engine::GetInstance()->SetTimeScale(1.0f);
         gSelectedLevel = 0;
         gHardcoreMode = false;
@@ -191,7 +178,7 @@ protected:
         gHardcoreMode = false;
         gDeathCount = 0;
         gIsPaused = false;
-        GameFixture::TearDown();
+        GraphicsSuite::TearDown();
     }
 
     static Orv::SpriteDrawer& Drawer()
@@ -335,7 +322,6 @@ protected:
     PlayerState State() const { return myPlayer->GetState(); }
     float Now() const { return GameServices::ourTestClock.myTotalTime; }
 
-    static inline std::unique_ptr<Orv::Test::GraphicsTestEngine> ourEngine;
     std::vector<Orv::ScenePropertyDefinition> myProperties;
     std::unique_ptr<Player> myPlayer;
     std::list<Box> myBoxes;
