@@ -40,7 +40,7 @@ bool DeviceCore::Create()
         return false;
     }
     myContext = SDL_GL_CreateContext(myHiddenWindow);
-    if (!myContext || SDL_GL_MakeCurrent(myHiddenWindow, myContext) != 0 || epoxy_gl_version() < 45 ||
+    if (!myContext || !MakeCurrent(myHiddenWindow) || epoxy_gl_version() < 45 ||
         epoxy_is_desktop_gl() == 0)
     {
         Destroy();
@@ -74,12 +74,14 @@ void DeviceCore::Destroy()
 {
     if (myContext)
     {
-        if (IsDeviceThread() && SDL_GL_GetCurrentContext() != myContext)
-        {
-            SDL_GL_MakeCurrent(myHiddenWindow, myContext);
-        }
+        // Wherever the context is current (a swap chain's window, or nowhere once another device took the
+        // thread), it is made current once more to take the debug callback away before it goes.
         if (IsDeviceThread())
         {
+            if (SDL_GL_GetCurrentContext() != myContext)
+            {
+                MakeCurrent(myHiddenWindow);
+            }
             glDebugMessageCallback(nullptr, nullptr);
         }
         SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -101,11 +103,33 @@ bool DeviceCore::CanCallGl()
     {
         return false;
     }
+    // Current on any window will do: the device's own objects never draw to a window's framebuffer. A context
+    // that is not current (another device's is, or its window was destroyed and SDL released it) goes to the
+    // hidden window, which lives as long as the context.
     if (SDL_GL_GetCurrentContext() != myContext)
     {
-        SDL_GL_MakeCurrent(myHiddenWindow, myContext);
+        MakeCurrent(myHiddenWindow);
     }
     return true;
+}
+
+bool DeviceCore::MakeCurrent(SDL_Window* aWindow)
+{
+    if (SDL_GL_GetCurrentContext() == myContext && SDL_GL_GetCurrentWindow() == aWindow)
+    {
+        return true;
+    }
+    CountCall(D3D11Test::Call::MakeCurrent);
+    return SDL_GL_MakeCurrent(aWindow, myContext) == 0;
+}
+
+void DeviceCore::LeaveWindow(SDL_Window* aWindow)
+{
+    if (aWindow && aWindow != myHiddenWindow && SDL_GL_GetCurrentContext() == myContext &&
+        SDL_GL_GetCurrentWindow() == aWindow)
+    {
+        MakeCurrent(myHiddenWindow);
+    }
 }
 
 bool DeviceCore::BeginGl(const char* aCall)

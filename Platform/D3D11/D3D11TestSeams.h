@@ -68,6 +68,9 @@ enum class Call
     DrawIndexedInstanced,
     ClearState,
     Flush,
+    // The device's GL context moved to another window (counted only): a swap chain's first present, another
+    // swap chain's window, or back to the device's hidden window.
+    MakeCurrent,
     Count
 };
 

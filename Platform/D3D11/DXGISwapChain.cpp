@@ -44,9 +44,15 @@ DXGISwapChain::DXGISwapChain(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& a
 
 DXGISwapChain::~DXGISwapChain()
 {
-    if (myReadFramebuffer && myDevice->GetCore()->CanCallGl())
+    const CorePtr& core = myDevice->GetCore();
+    if (core->CanCallGl())
     {
-        glDeleteFramebuffers(1, &myReadFramebuffer);
+        if (myReadFramebuffer)
+        {
+            glDeleteFramebuffers(1, &myReadFramebuffer);
+        }
+        // The window outlives its swap chain and may get another device's: the context leaves it.
+        core->LeaveWindow(GetSdlWindow(myDesc.OutputWindow));
     }
     myBackBuffer.Reset(nullptr);
 }
@@ -115,7 +121,21 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
     {
         return S_OK;
     }
-    if (SDL_GL_MakeCurrent(window, core->GetGlContext()) != 0)
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+    // Mesa's software drawables take a new window size only after a swap or when a context is made current on
+    // them, so the first present after a resize would fill the window's old area: the context steps off the
+    // window and back on.
+    if (windowWidth != myShownWidth || windowHeight != myShownHeight)
+    {
+        core->LeaveWindow(window);
+        myShownWidth = windowWidth;
+        myShownHeight = windowHeight;
+    }
+    // The context stays on the window after the swap (see DeviceCore::MakeCurrent): the next present finds it
+    // there, and everything else the device does draws into its own framebuffers wherever the context is.
+    if (!core->MakeCurrent(window))
     {
         ReportMisuse(std::string("Present: the window takes no GL context: ") + SDL_GetError());
         return DXGI_ERROR_INVALID_CALL;
@@ -126,9 +146,6 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
         SDL_GL_SetSwapInterval(interval); // without vsync support the present simply does not wait
         mySwapInterval = interval;
     }
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
     const GLint width = static_cast<GLint>(myDesc.BufferDesc.Width);
     const GLint height = static_cast<GLint>(myDesc.BufferDesc.Height);
     // The buffer already holds the bytes to show: no sRGB encoding on the way, and no scissor.
@@ -148,7 +165,6 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
         glEnable(GL_SCISSOR_TEST);
     }
     SDL_GL_SwapWindow(window);
-    SDL_GL_MakeCurrent(core->GetHiddenWindow(), core->GetGlContext());
     return S_OK;
 }
 

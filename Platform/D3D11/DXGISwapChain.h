@@ -38,5 +38,7 @@ private:
     Ref<D3D11Texture2D> myBackBuffer;
     GLuint myReadFramebuffer = 0;
     int mySwapInterval = -1;
+    int myShownWidth = 0;
+    int myShownHeight = 0;
 };
 } // namespace D3D11Impl
