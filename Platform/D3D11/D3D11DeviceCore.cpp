@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 namespace D3D11Impl
 {
@@ -56,6 +57,10 @@ bool DeviceCore::Create()
     myThread = std::this_thread::get_id();
     myHasS3tc =
         epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") && epoxy_has_gl_extension("GL_EXT_texture_sRGB");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view rendererName = renderer ? renderer : "";
+    myIsSoftwareRasterizer = rendererName.find("llvmpipe") != std::string_view::npos ||
+                             rendererName.find("softpipe") != std::string_view::npos;
 
     // Direct3D's clip space (y up, depth 0..1) and its top-left window origin: texel row 0 is the top row.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);

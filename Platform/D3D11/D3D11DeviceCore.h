@@ -57,6 +57,8 @@ public:
 
     void* GetGlContext() const { return myContext; }
     bool HasS3tc() const { return myHasS3tc; }
+    // Mesa's llvmpipe or softpipe: the "GPU" draws with the CPU into ordinary memory.
+    bool IsSoftwareRasterizer() const { return myIsSoftwareRasterizer; }
 
     // Unique ids for objects (never reused, unlike addresses).
     uint64_t NextId() { return ++myLastId; }
@@ -78,6 +80,7 @@ private:
     void* myContext = nullptr;
     std::thread::id myThread;
     bool myHasS3tc = false;
+    bool myIsSoftwareRasterizer = false;
     uint64_t myLastId = 0;
     std::map<std::pair<uint64_t, uint64_t>, GLuint> myPrograms;
 };

@@ -47,19 +47,24 @@ TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroUprightAndKeepsItsContents)
     myContext->RSSetViewports(1, &top);
     DrawFullscreen(MakePixelShader("ColorPS"), {0.5f, 0, 0, 1});
     D3D11Test::SetPresentCapture(true);
-    EXPECT_EQ(mySwapChain->Present(1, 0), S_OK);
-    int width = 0;
-    int height = 0;
-    const std::vector<uint8_t> shown = D3D11Test::ReadLastPresent(mySwapChain, &width, &height);
-    ASSERT_EQ(width, SIZE);
-    ASSERT_EQ(height, SIZE);
-    EXPECT_EQ(shown, D3D11Test::ReadBackBuffer(mySwapChain));
-    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
-    EXPECT_EQ(Pixel(5, 60), (std::array<int, 4>{0, 255, 0, 255}));
+    for (const D3D11Test::PresentRoute route : {D3D11Test::PresentRoute::Blit, D3D11Test::PresentRoute::Memory})
+    {
+        SCOPED_TRACE("route " + std::to_string(static_cast<int>(route)));
+        D3D11Test::SetPresentRoute(route);
+        EXPECT_EQ(mySwapChain->Present(1, 0), S_OK);
+        int width = 0;
+        int height = 0;
+        const std::vector<uint8_t> shown = D3D11Test::ReadLastPresent(mySwapChain, &width, &height);
+        ASSERT_EQ(width, SIZE);
+        ASSERT_EQ(height, SIZE);
+        EXPECT_EQ(shown, D3D11Test::ReadBackBuffer(mySwapChain));
+        EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
+        EXPECT_EQ(Pixel(5, 60), (std::array<int, 4>{0, 255, 0, 255}));
 
-    EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
-    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
-    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 2u);
+        EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
+        EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
+    }
+    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 4u);
 }
 
 namespace
@@ -90,27 +95,31 @@ void Clear(ID3D11DeviceContext* aContext, ID3D11RenderTargetView* aTarget, const
 TEST_F(IDXGISwapChainTest, EveryFrameShowsWithoutMovingTheContext)
 {
     // Frames drawn in colours of their own, with other work of the device between them (a texture made and read
-    // back): each present shows its frame, and only the first one moves the GL context, from the device's hidden
-    // window onto this one. Vsync on and off alternate.
+    // back): each present shows its frame, on either way to the window, and only the very first present moves
+    // the GL context, from the device's hidden window onto this one. Vsync on and off alternate.
     const std::array<std::array<uint8_t, 4>, 4> frames = {
         {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {51, 102, 153, 255}}};
     const uint32_t texel = 0xff204080u;
     D3D11Test::SetPresentCapture(true);
     EXPECT_EQ(ContextMoves(), 0u);
-    for (size_t frame = 0; frame < frames.size(); ++frame)
+    for (const D3D11Test::PresentRoute route : {D3D11Test::PresentRoute::Blit, D3D11Test::PresentRoute::Memory})
     {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(D3D11Test::ReadTexture(MakeTexture(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, &texel)),
-                  (std::vector<uint8_t>{0x80, 0x40, 0x20, 0xff}));
-        Clear(myContext, myLinearTarget, {0, 0, 0, 255});
-        BindBackBuffer(false);
-        const std::array<uint8_t, 4>& color = frames[frame];
-        DrawFullscreen(MakePixelShader("ColorPS"), {color[0] / 255.f, color[1] / 255.f, color[2] / 255.f, 1});
-        ASSERT_EQ(mySwapChain->Present(static_cast<UINT>(frame % 2), 0), S_OK);
-        int width = 0;
-        int height = 0;
-        EXPECT_EQ(D3D11Test::ReadLastPresent(mySwapChain, &width, &height), Filled(SIZE, SIZE, frames[frame]));
-        EXPECT_EQ(ContextMoves(), 1u);
+        D3D11Test::SetPresentRoute(route);
+        for (size_t frame = 0; frame < frames.size(); ++frame)
+        {
+            SCOPED_TRACE("route " + std::to_string(static_cast<int>(route)) + ", frame " + std::to_string(frame));
+            EXPECT_EQ(D3D11Test::ReadTexture(MakeTexture(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, &texel)),
+                      (std::vector<uint8_t>{0x80, 0x40, 0x20, 0xff}));
+            Clear(myContext, myLinearTarget, {0, 0, 0, 255});
+            BindBackBuffer(false);
+            const std::array<uint8_t, 4>& color = frames[frame];
+            DrawFullscreen(MakePixelShader("ColorPS"), {color[0] / 255.f, color[1] / 255.f, color[2] / 255.f, 1});
+            ASSERT_EQ(mySwapChain->Present(static_cast<UINT>(frame % 2), 0), S_OK);
+            int width = 0;
+            int height = 0;
+            EXPECT_EQ(D3D11Test::ReadLastPresent(mySwapChain, &width, &height), Filled(SIZE, SIZE, color));
+            EXPECT_EQ(ContextMoves(), 1u);
+        }
     }
 }
 
