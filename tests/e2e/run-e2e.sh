@@ -43,11 +43,12 @@ JSON
 cd "$run"
 
 fail=0
-# run_game <name> [arguments...]: one start of the game; its output lands in <name>.out and <name>.err.
+# run_game <name> [arguments...]: one start of the game; its output lands in <name>.out and <name>.err. llvmpipe
+# rasterises on the calling thread, as in the unit tests (see tests/support/TestMain.cpp).
 run_game() {
     local name="$1"
     shift
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 \
         timeout 120 "$exe" "$@" > "$name.out" 2> "$name.err"
     rc=$?
     current="$name"

@@ -44,6 +44,9 @@ int main(int argc, char** argv)
     // software driver.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    // llvmpipe rasterises on the calling thread: its worker threads are still winding down when LeakSanitizer
+    // stops the process for the exit check, and its tracer then crashes now and then on a loaded machine.
+    setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     Orv::Test::InstallFailingAssertHandler();
     return RUN_ALL_TESTS();
