@@ -195,6 +195,87 @@ Image Thumbnail(const Image& aImage, int aMaxWidth, int aMaxHeight)
 }
 } // namespace
 
+namespace
+{
+// Bilinear scaling, as the game samples its sprites.
+Image ScaleBilinear(const Image& aSource, int aWidth, int aHeight)
+{
+    Image out(aWidth, aHeight);
+    for (int y = 0; y < aHeight; ++y)
+    {
+        const float sy = std::max(0.0f, (static_cast<float>(y) + 0.5f) * aSource.height / aHeight - 0.5f);
+        const int y0 = std::min(aSource.height - 1, static_cast<int>(sy));
+        const int y1 = std::min(aSource.height - 1, y0 + 1);
+        const float fy = sy - static_cast<float>(y0);
+        for (int x = 0; x < aWidth; ++x)
+        {
+            const float sx = std::max(0.0f, (static_cast<float>(x) + 0.5f) * aSource.width / aWidth - 0.5f);
+            const int x0 = std::min(aSource.width - 1, static_cast<int>(sx));
+            const int x1 = std::min(aSource.width - 1, x0 + 1);
+            const float fx = sx - static_cast<float>(x0);
+            const Rgba top = Mix(aSource.Get(x0, y0), aSource.Get(x1, y0), fx);
+            const Rgba bottom = Mix(aSource.Get(x0, y1), aSource.Get(x1, y1), fx);
+            out.Set(x, y, Mix(top, bottom, fy));
+        }
+    }
+    return out;
+}
+
+// A mock of one screen of the level at the game's scale (1 world unit to 1 pixel of a 1920 x 1080 view): the
+// sprites drawn at their world sizes, so their readability can be judged as a player sees them.
+Image GamePreview(const ArtSet& aSet)
+{
+    Image view(1920, 1080);
+    const auto picture = [&](const std::string& aPath, int aCell) {
+        const Asset* asset = aSet.Find(aPath);
+        if (asset == nullptr)
+        {
+            return Image(1, 1);
+        }
+        const SheetInfo& info = asset->info;
+        const int columns = info.width / info.cellWidth;
+        return asset->image.Crop(((aCell - 1) % columns) * info.cellWidth, ((aCell - 1) / columns) * info.cellHeight,
+                                 info.cellWidth, info.cellHeight);
+    };
+    // World position: x from the view centre, y up from the bottom edge; aFeet places a figure's baseline there.
+    const auto place = [&](const std::string& aPath, int aCell, float aX, float aY, float aWidth, float aHeight,
+                           bool aFeet, bool aMirror = false) {
+        const Asset* asset = aSet.Find(aPath);
+        Image cell = picture(aPath, aCell);
+        Image scaled = ScaleBilinear(aMirror ? FlipX(cell) : cell, static_cast<int>(aWidth), static_cast<int>(aHeight));
+        const float feet = aFeet && asset != nullptr
+                               ? static_cast<float>(asset->info.baseline) * aHeight / asset->info.cellHeight
+                               : 0.0f;
+        const int left = static_cast<int>(960.0f + aX - aWidth * 0.5f);
+        const int top = static_cast<int>(1080.0f - aY - (aFeet ? aHeight - feet : aHeight * 0.5f));
+        view.Paste(scaled, left, top, true);
+    };
+    place("Sprites/Sky/T_SkyDay1.png", 1, 0.0f, 540.0f, 4400.0f, 3300.0f, false);
+    const Asset* slabA = aSet.Find("Sprites/Level/T_PlatformGrass.png");
+    const Asset* slabB = aSet.Find("Sprites/Level/T_PlatformStone.png");
+    if (slabA != nullptr && slabB != nullptr)
+    {
+        view.Paste(ScaleNearest(slabA->image, 1200, 100), 0, 980, true);
+        view.Paste(ScaleNearest(slabA->image, 1200, 100), 1200, 980, true);
+        view.Paste(ScaleNearest(slabB->image, 1200, 200), 1100, 560, true);
+    }
+    place("Sprites/Objects/T_Torch.png", 3, 700.0f, 700.0f, 128.0f, 256.0f, false);
+    place("Sprites/Player/T_Player0.png", 1, -700.0f, 100.0f, 256.0f, 256.0f, true);
+    place("Sprites/Player/T_Player3.png", 10, -380.0f, 100.0f, 256.0f, 256.0f, true, true);
+    place("Sprites/Characters/T_NpcGuard.png", 17, -120.0f, 100.0f, 256.0f, 256.0f, true);
+    place("Sprites/Characters/T_NpcKnight.png", 1, 80.0f, 100.0f, 256.0f, 256.0f, true);
+    place("Sprites/Characters/T_Prince.png", 1, 300.0f, 100.0f, 300.0f, 300.0f, true);
+    place("Sprites/Characters/T_NpcHermit.png", 17, 500.0f, 100.0f, 256.0f, 256.0f, true);
+    place("Sprites/Enemies/T_Spitter.png", 12, 250.0f, 520.0f, 160.0f, 320.0f, true);
+    place("Sprites/Enemies/T_Projectile.png", 2, 420.0f, 680.0f, 100.0f, 100.0f, false);
+    place("Sprites/Objects/T_Spikes.png", 1, 760.0f, 520.0f, 240.0f, 40.0f, true);
+    place("Sprites/Enemies/T_Flyer.png", 3, -450.0f, 760.0f, 320.0f, 160.0f, false);
+    place("Sprites/Objects/T_Checkpoint.png", 10, -150.0f, 520.0f, 200.0f, 200.0f, false);
+    place("Sprites/Characters/T_Grumm.png", 1, -820.0f, 400.0f, 220.0f, 220.0f, false);
+    return view;
+}
+} // namespace
+
 Image ContactSheet(const ArtSet& aSet, const Fonts& aFonts)
 {
     Font font;
@@ -239,6 +320,7 @@ Image ContactSheet(const ArtSet& aSet, const Fonts& aFonts)
         }
         place(Thumbnail(asset.image, maxWidth, 420), label, false);
     }
+    place(GamePreview(aSet), "A screen of the level at the game's scale (1920 x 1080 world units)", true);
     bool first = true;
     for (const ClipInfo& clip : aSet.GetClips())
     {

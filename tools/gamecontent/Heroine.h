@@ -17,8 +17,9 @@ enum class Held
 {
     None,
     Sword,
-    Boots,  // the pair, in the near hand
-    OneBoot // one boot, about to be pulled on
+    Boots,   // the pair, in the near hand
+    OneBoot, // one boot, about to be pulled on
+    Letter   // a sealed letter (the intro)
 };
 
 struct HeroFrame

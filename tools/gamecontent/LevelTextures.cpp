@@ -210,7 +210,7 @@ Image WallTexture(float aWidthUnits, float aHeightUnits, WallStyle aStyle, uint6
                     Fbm(aSeed + 9, static_cast<float>(x) / 20.0f,
                         static_cast<float>(y) * static_cast<float>(period) / static_cast<float>(h) * 0.5f, 2, 0,
                         std::max(1, period / 2));
-                c = std::fabs(crack - 0.5f) < 0.025f ? ramp.outline : RampTone(ramp, n * 1.1f - 0.05f, x, y);
+                c = std::fabs(crack - 0.5f) < 0.008f ? ramp.shadow : RampTone(ramp, n * 1.1f - 0.05f, x, y);
                 if (x < 3 || x > w - 4)
                 {
                     c = x < 3 ? ramp.light : ramp.shadow;

@@ -148,6 +148,13 @@ void DrawHeroine(Painter& aPainter, Vec2 aGround, float aScale, const HeroFrame&
     {
         BootShape(p, j.nearHand + Vec2{0.0f, 6.0f * aScale}, aScale, 10.0f);
     }
+    if (aFrame.held == Held::Letter)
+    {
+        const Vec2 h = j.nearHand;
+        p.Fill(Box(h + Vec2{-9.0f * aScale, -7.0f * aScale}, h + Vec2{5.0f * aScale, 3.0f * aScale}, 1.0f),
+               Paint{Palette::PARCHMENT});
+        p.Fill(Circle(h + Vec2{-2.0f * aScale, -2.0f * aScale}, 1.8f * aScale), Paint{Palette::RED});
+    }
     if (aFrame.held == Held::Boots)
     {
         BootShape(p, j.nearHand + Vec2{-2.0f * aScale, 5.0f * aScale}, aScale, 20.0f);

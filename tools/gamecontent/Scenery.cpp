@@ -40,17 +40,12 @@ Image Sky(const char* aName, const SkyColors& aColors, float aStars, Vec2 aDisc,
             const float u = static_cast<float>(x) / static_cast<float>(W);
             Rgba c = t < 0.5f ? Mix(aColors.top, aColors.middle, t * 2.0f)
                               : Mix(aColors.middle, aColors.bottom, (t - 0.5f) * 2.0f);
-            // Banded like a pixel-art sky: quantise the gradient with a dither.
-            const float band = Bayer(x / 2, y / 2) * 0.04f;
-            c = Mix(c, aColors.bottom, band);
+            // The sky is shown many times its size, so it is smooth: no dither, soft cloud edges.
             if (aClouds > 0.0f)
             {
                 const float n = Fbm(seed, u * 12.0f, v * 30.0f, 3, 12, 0);
-                const float cover = (n - (1.0f - aClouds)) * 4.0f;
-                if (cover > Bayer(x, y))
-                {
-                    c = Mix(c, aCloud, std::min(0.8f, cover * 0.5f));
-                }
+                const float cover = std::clamp((n - (1.0f - aClouds)) * 3.0f, 0.0f, 0.75f);
+                c = Mix(c, aCloud, cover);
             }
             image.Set(x, y, c);
         }
@@ -80,8 +75,11 @@ Image Sky(const char* aName, const SkyColors& aColors, float aStars, Vec2 aDisc,
             const float d = Length(aP - c) / (aDiscRadius * 2.6f);
             return WithAlpha(aDisc1, 0.35f * (1.0f - d) * (1.0f - d));
         });
-        painter.Fill(Circle(c, aDiscRadius), aDisc1);
-        painter.Fill(Circle(c + Vec2{-aDiscRadius * 0.25f, -aDiscRadius * 0.25f}, aDiscRadius * 0.6f), aDisc2);
+        painter.Shade(Circle(c, aDiscRadius), [&](Vec2 aP, float aDistance) {
+            return Mix(aDisc2, aDisc1,
+                       std::clamp(Length(aP - c) / aDiscRadius, 0.0f, 1.0f) * 0.8f +
+                           0.2f * std::clamp(-aDistance, 0.0f, 1.0f));
+        });
     }
     return image;
 }
@@ -173,7 +171,7 @@ Image Border()
             {
                 c = Palette::INK;
             }
-            else if (std::fabs(Fbm(seed + 2, u * 6.0f, v * 12.0f, 2, 6, 12) - 0.5f) < 0.018f)
+            else if (std::fabs(Fbm(seed + 2, u * 6.0f, v * 12.0f, 2, 6, 12) - 0.5f) < 0.006f)
             {
                 c = Palette::STONE.outline;
             }
@@ -196,13 +194,13 @@ void AddScenery(ArtSet& aSet)
         aSet.Add(info, std::move(aImage));
     };
     sky("Sprites/Sky/T_SkyDay1.png", "the first day sky (top of the world): blue with high haze and the sun",
-        Sky("Sprites/Sky/T_SkyDay1.png", {Hex(0x2e5cb8), Hex(0x5c9ae0), Hex(0xb8e0f8)}, 0.0f, {0.64f, 0.42f}, 22.0f,
+        Sky("Sprites/Sky/T_SkyDay1.png", {Hex(0x2e5cb8), Hex(0x5c9ae0), Hex(0xb8e0f8)}, 0.0f, {0.64f, 0.42f}, 14.0f,
             Hex(0xfff4c0), Hex(0xffffff), 0.45f, Hex(0xffffff)));
     sky("Sprites/Sky/T_SkyNight.png", "the night sky (middle of the world): deep blue, stars and the moon",
-        Sky("Sprites/Sky/T_SkyNight.png", {Hex(0x080a1e), Hex(0x141a40), Hex(0x2a2e60)}, 1.0f, {0.36f, 0.4f}, 16.0f,
+        Sky("Sprites/Sky/T_SkyNight.png", {Hex(0x080a1e), Hex(0x141a40), Hex(0x2a2e60)}, 1.0f, {0.36f, 0.4f}, 11.0f,
             Hex(0xe8ecff), Hex(0xffffff), 0.2f, Hex(0x3a3e70)));
     sky("Sprites/Sky/T_SkyDay2.png", "the second day sky (bottom of the world): a dawn of rose and gold",
-        Sky("Sprites/Sky/T_SkyDay2.png", {Hex(0x3a2c6a), Hex(0xd86a7a), Hex(0xffc878)}, 0.15f, {0.55f, 0.6f}, 26.0f,
+        Sky("Sprites/Sky/T_SkyDay2.png", {Hex(0x3a2c6a), Hex(0xd86a7a), Hex(0xffc878)}, 0.15f, {0.55f, 0.6f}, 18.0f,
             Hex(0xffe08a), Hex(0xfff6d0), 0.35f, Hex(0xffd8c0)));
 
     for (int i = 1; i <= 3; ++i)

@@ -174,10 +174,10 @@ Image Slide(int aIndex, const ScreenFonts& aFonts)
         pose.head = 12.0f;
         pose.eyes = EYES_HAPPY;
         pose.mouth = MOUTH_SMILE;
-        DrawHeroine(painter, {520.0f, 384.0f}, 3.0f, Hero(pose));
-        // The letter in her hand, with a red seal, and a heart above.
-        painter.Fill(Box({370.0f, 210.0f}, {430.0f, 250.0f}, 2.0f), Paint{Palette::PARCHMENT});
-        painter.Fill(Circle({400.0f, 232.0f}, 6.0f), Paint{Palette::RED});
+        HeroFrame reading = Hero(pose);
+        reading.held = Held::Letter;
+        DrawHeroine(painter, {520.0f, 384.0f}, 3.0f, reading);
+        // A heart above the letter.
         const Vec2 heart{470.0f, 70.0f};
         painter.Fill(Union(Union(Circle(heart + Vec2{-10.0f, 0.0f}, 12.0f), Circle(heart + Vec2{10.0f, 0.0f}, 12.0f)),
                            Polygon({heart + Vec2{-21.0f, 5.0f}, heart + Vec2{21.0f, 5.0f}, heart + Vec2{0.0f, 30.0f}})),
