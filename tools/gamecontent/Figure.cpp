@@ -201,6 +201,14 @@ void Figure::Skirt(const Ramp& aRamp, float aLength, float aFlare, bool aRagged)
         }
         left = std::min({j.hip.x - S(aFlare), j.nearAnkle.x - S(5.0f), j.farAnkle.x - S(5.0f)});
         right = std::max({j.hip.x + S(aFlare), j.nearAnkle.x + S(5.0f), j.farAnkle.x + S(5.0f)});
+        if (!myPose.feetPlanted && myPose.rootY > 0.0f && myPose.rotation == 0.0f)
+        {
+            // In the air the gown belles out and rides up, so the legs show beneath it.
+            const float lift = std::max(myPose.hairLift, 0.3f);
+            hemY -= S(7.0f * lift);
+            left -= S(5.0f * lift);
+            right += S(5.0f * lift);
+        }
     }
     else
     {

@@ -84,9 +84,17 @@ void DrawHeroine(Painter& aPainter, Vec2 aGround, float aScale, const HeroFrame&
     const bool longDress = aFrame.outfit == Outfit::Dress;
     const bool boots = aFrame.outfit == Outfit::SpikeBoots;
     f.Arm(false, Palette::DRESS, Palette::SKIN, 2.8f);
-    if (longDress)
+    if (longDress && !(!pose.feetPlanted && pose.rootY > 0.0f && pose.rotation == 0.0f))
     {
         f.Foot(false, Palette::LEATHER);
+        f.Foot(true, Palette::LEATHER);
+    }
+    else if (longDress)
+    {
+        // Airborne in the gown: the lower legs show under the lifted hem.
+        f.Leg(false, Palette::SKIN, Palette::SKIN, 2.6f);
+        f.Foot(false, Palette::LEATHER);
+        f.Leg(true, Palette::SKIN, Palette::SKIN, 2.6f);
         f.Foot(true, Palette::LEATHER);
     }
     else
@@ -224,9 +232,9 @@ Pose LongIdle(int aI)
     case 2: // a stretch
         p.eyes = EYES_CLOSED;
         p.mouth = MOUTH_OPEN;
-        p.nearArm = 172.0f;
+        p.nearArm = 192.0f;
         p.nearElbow = 0.0f;
-        p.farArm = 165.0f;
+        p.farArm = 182.0f;
         p.farElbow = 0.0f;
         p.crouch = -0.5f;
         p.head = -10.0f;
@@ -294,8 +302,8 @@ Pose Airborne(int aI)
         p.farThigh = 10.0f;
         p.nearKnee = 4.0f;
         p.farKnee = 6.0f;
-        p.nearArm = 155.0f;
-        p.farArm = 140.0f;
+        p.nearArm = 195.0f;
+        p.farArm = 182.0f;
         p.nearElbow = 5.0f;
         p.torso = -4.0f;
         p.hairLift = 0.25f;
@@ -308,8 +316,8 @@ Pose Airborne(int aI)
     p.nearKnee = 62.0f;
     p.farThigh = -6.0f - 4.0f * wave;
     p.farKnee = 22.0f;
-    p.nearArm = 140.0f + 12.0f * wave;
-    p.farArm = 120.0f - 10.0f * wave;
+    p.nearArm = 190.0f + 8.0f * wave;
+    p.farArm = 172.0f - 8.0f * wave;
     p.nearElbow = 12.0f;
     p.farElbow = 15.0f;
     p.torso = 2.0f;
@@ -337,8 +345,8 @@ Pose Fall(int aI)
     p.nearKnee = 22.0f;
     p.farThigh = -12.0f - 6.0f * wave;
     p.farKnee = 14.0f;
-    p.nearArm = 150.0f + 22.0f * wave;
-    p.farArm = 125.0f - 20.0f * wave;
+    p.nearArm = 192.0f + 14.0f * wave;
+    p.farArm = 168.0f - 14.0f * wave;
     p.nearElbow = 20.0f;
     p.farElbow = 25.0f;
     p.hairLift = 1.0f;
@@ -370,8 +378,8 @@ Pose CeilingBump(int aI)
     p.head = 12.0f;
     p.eyes = aI == 0 ? EYES_CLOSED : EYES_WIDE;
     p.mouth = MOUTH_OPEN;
-    p.nearArm = aI == 0 ? 165.0f : 95.0f;
-    p.farArm = aI == 0 ? 155.0f : 80.0f;
+    p.nearArm = aI == 0 ? 192.0f : 95.0f;
+    p.farArm = aI == 0 ? 180.0f : 80.0f;
     p.nearThigh = 15.0f;
     p.nearKnee = 30.0f;
     p.farThigh = -5.0f;

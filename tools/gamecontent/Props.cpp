@@ -329,7 +329,8 @@ void AddWaterfall(ArtSet& aSet)
 void AddParticles(ArtSet& aSet)
 {
     const auto soft = [](const char* aPath, const char* aWhat, int aSize, Rgba aColor, float aFalloff) {
-        Image image(aSize, aSize);
+        // Clear pixels keep the glow's colour, so bilinear sampling at the rim fades it without darkening it.
+        Image image(aSize, aSize, WithAlpha(aColor, 0.0f));
         const float c = static_cast<float>(aSize) * 0.5f;
         for (int y = 0; y < aSize; ++y)
         {
@@ -548,10 +549,49 @@ void AddDecorations(ArtSet& aSet)
             aPainter.Fill(Box({18.0f, 54.0f}, {46.0f, 56.0f}), Palette::STONE.outline);
         });
 }
+void AddDebugTiles(ArtSet& aSet)
+{
+    // Shown only in the debug views: collision tiles (F1) and the boxes of invisible triggers.
+    const auto tile = [](Rgba aFill, Rgba aEdge) {
+        Image image(32, 32, aFill);
+        for (int i = 0; i < 32; ++i)
+        {
+            image.Set(i, 0, aEdge);
+            image.Set(i, 31, aEdge);
+            image.Set(0, i, aEdge);
+            image.Set(31, i, aEdge);
+            image.Set(i, i, aEdge);
+        }
+        return image;
+    };
+    aSet.Add({"Sprites/Debug/T_Collision.png",
+              0,
+              0,
+              0,
+              0,
+              {},
+              0,
+              "",
+              0.0f,
+              "a level collision tile for the debug view: translucent green"},
+             tile(Hex(0x40d060, 110), Hex(0x80ff90)));
+    aSet.Add({"Sprites/Debug/T_Trigger.png",
+              0,
+              0,
+              0,
+              0,
+              {},
+              0,
+              "",
+              0.0f,
+              "an invisible trigger's box for the debug view: translucent orange"},
+             tile(Hex(0xf09030, 90), Hex(0xffc070)));
+}
 } // namespace
 
 void AddProps(ArtSet& aSet)
 {
+    AddDebugTiles(aSet);
     AddCheckpoint(aSet);
     SheetInfo spikes{"Sprites/Objects/T_Spikes.png",
                      0,
