@@ -137,16 +137,16 @@ protected:
         myFolder.Write("Big Vault/Desktop/Master.bank", BankJson(events));
     }
 
-    // One frame as the game loop runs it: the clock moves on by a frame times the engine's time scale, the input
+    // One frame as the game loop runs it: the clock moves on by a step times the engine's time scale, the input
     // is sampled, the game world updates (canvases, then the scene's behaviours, then the audio system) and the
     // scene renders. What it prints is kept in myPrinted.
     void Tick(const std::vector<std::tuple<UINT, WPARAM, LPARAM>>& aMessages = {}, WORD aPadButtons = 0)
     {
-        const float scaled = FRAME * Orv::Engine::GetInstance()->GetTimeScale();
+        const float scaled = myStep * Orv::Engine::GetInstance()->GetTimeScale();
         GameServices::ourTestClock.myDeltaTime = scaled;
         GameServices::ourTestClock.myTotalTime += scaled;
-        GameServices::ourTestClock.myUnscaledDeltaTime = FRAME;
-        GameServices::ourTestClock.myUnscaledTotalTime += FRAME;
+        GameServices::ourTestClock.myUnscaledDeltaTime = myStep;
+        GameServices::ourTestClock.myUnscaledTotalTime += myStep;
         XINPUT_GAMEPAD pad{};
         pad.wButtons = aPadButtons;
         XInputTest::SetPad(0, pad);
@@ -232,6 +232,8 @@ protected:
     }
 
     GameWorld myWorld;
+    // The unscaled length of one frame.
+    float myStep = FRAME;
 };
 
 using Kind = SoundCall::Kind;
