@@ -16,8 +16,7 @@ void AnimatedSpriteBehaviour::Init(std::vector<Orv::ScenePropertyDefinition>& aP
     const int fps = GetProperty<int>("FPS");
     const Orv::Vector2<float> cellSize = GetProperty<Orv::Vector2<float>>("CellSize");
     const int frameCount = GetProperty<int>("FrameCount");
-    myAnimator = Animator(&mySpriteInstance, &mySpriteSharedData.myColorTexture, fps,
-                          Scenery::ToCellSize(cellSize),
+    myAnimator = Animator(&mySpriteInstance, &mySpriteSharedData.myColorTexture, fps, Scenery::ToCellSize(cellSize),
                           {AnimatorClip("Animation", Scenery::CountFrames(frameCount), true, nullptr)});
     myAnimator.Play("Animation");
 }

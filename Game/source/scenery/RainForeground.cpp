@@ -98,8 +98,8 @@ void RainForeground::Render()
     if ((myIsOutsideBand && myRainAlpha >= 0.0f) || (!myIsOutsideBand && myRainAlpha <= 1.0f))
     {
         const float target = myIsOutsideBand ? 0.0f : 1.0f;
-        myRainAlpha = std::clamp(
-            myRainAlpha + (target - myRainAlpha) * GameServices::GetDeltaTime() * myFadeSpeed, 0.0f, 1.0f);
+        myRainAlpha =
+            std::clamp(myRainAlpha + (target - myRainAlpha) * GameServices::GetDeltaTime() * myFadeSpeed, 0.0f, 1.0f);
     }
     myTintSprite.myColor.a = myTintColor.a * myRainAlpha;
     QueueWorldSprite(myTintSpriteData, &myTintSprite);

@@ -37,9 +37,9 @@ void CreditsPlayer::Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
     mySprite = GetSpriteInstanceData("sprite");
     mySpriteShared = GetSpriteSharedData("sprite");
     myMoveSpeed = GetProperty<float>("MoveSpeed");
-    myAnimator = Animator(&mySprite, &mySpriteShared.myColorTexture, WALK_FPS, WALK_CELL,
-                          {AnimatorClip("Walk", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14},
-                                        true, nullptr)});
+    myAnimator = Animator(
+        &mySprite, &mySpriteShared.myColorTexture, WALK_FPS, WALK_CELL,
+        {AnimatorClip("Walk", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}, true, nullptr)});
     myAnimator.Play("Walk");
     AudioManager::GetInstance()->Play(SOUND_OUTRO, false);
     HoldCamera();

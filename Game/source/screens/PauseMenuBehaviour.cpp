@@ -15,8 +15,9 @@ REGISTER_BEHAVIOUR_ROW(7, PauseMenuBehaviour);
 namespace
 {
 constexpr int KEY_ESCAPE = 0x1B;
-constexpr SoundId AMBIENCE_LOOPS[] = {SOUND_LEVEL_1_MUSIC, SOUND_WIND,          SOUND_RAIN,          SOUND_BIRB,
-                                      SOUND_BOOTS_KNIGHT,  SOUND_LEVEL_2_MUSIC, SOUND_LEVEL_3_MUSIC, SOUND_LEVEL_4_MUSIC};
+constexpr SoundId AMBIENCE_LOOPS[] = {SOUND_LEVEL_1_MUSIC, SOUND_WIND,         SOUND_RAIN,
+                                      SOUND_BIRB,          SOUND_BOOTS_KNIGHT, SOUND_LEVEL_2_MUSIC,
+                                      SOUND_LEVEL_3_MUSIC, SOUND_LEVEL_4_MUSIC};
 // Every sound of the level that leaving it stops, in this order.
 constexpr SoundId LEVEL_SOUNDS[] = {SOUND_LEVEL_1_MUSIC, SOUND_LEVEL_2_MUSIC, SOUND_LEVEL_3_MUSIC,
                                     SOUND_LEVEL_4_MUSIC, SOUND_WIND,          SOUND_RAIN,

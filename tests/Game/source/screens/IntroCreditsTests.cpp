@@ -18,19 +18,18 @@ class IntroCreditsTest : public ScreenLevelTest
 protected:
     void LoadIntro()
     {
-        myFolder.Write("IntroCanvas.canvas",
-                       CanvasJson({Image("Frame0"), Image("Frame1"), Image("Frame2"), Image("Frame3"), Image("Frame4"),
-                                   Text("SkipPromptText")}));
+        myFolder.Write("IntroCanvas.canvas", CanvasJson({Image("Frame0"), Image("Frame1"), Image("Frame2"),
+                                                         Image("Frame3"), Image("Frame4"), Text("SkipPromptText")}));
         Place("IntroLoader", "Intro", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"IntroCanvas\""}});
         LoadFresh("IntroScene.kvs");
     }
     void LoadCredits(float aPlayerX, float aMoveSpeed, float aScrollSpeed)
     {
-        myFolder.Write("CreditsCanvas.canvas",
-                       CanvasJson({Image("Credits1", -600.0f), Image("Credits2", -1200.0f),
-                                   Text("SkipPromptText", -1, "[1, 1, 1, 0.5]")}));
+        myFolder.Write("CreditsCanvas.canvas", CanvasJson({Image("Credits1", -600.0f), Image("Credits2", -1200.0f),
+                                                           Text("SkipPromptText", -1, "[1, 1, 1, 0.5]")}));
         Place("CreditsPlayer", "Walker", aPlayerX, 50.0f,
-              {SpriteProp("sprite", "Sheets/Walk.tga", 128.0f, 128.0f), {"MoveSpeed", "Float", std::to_string(aMoveSpeed)}});
+              {SpriteProp("sprite", "Sheets/Walk.tga", 128.0f, 128.0f),
+               {"MoveSpeed", "Float", std::to_string(aMoveSpeed)}});
         Place("ScrollingCredits", "Scroll", 0.0f, 0.0f, {{"Speed", "Float", std::to_string(aScrollSpeed)}});
         LoadFresh("CreditsScene.kvs");
     }

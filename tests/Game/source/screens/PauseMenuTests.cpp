@@ -9,26 +9,26 @@ using namespace ScreenTest;
 namespace
 {
 const std::vector<std::string> PAUSE_CANVAS = {
-    Group("MainMenu"),                                            // 0
-    Button("ResumeButton", 0, -1, 2, 200.0f),                     // 1
-    Button("SettingsButton", 0, 1, 3, 100.0f),                    // 2
-    Button("LevelSelectButton", 0, 2, 4, 0.0f),                   // 3
-    Button("TitlescreenButton", 0, 3, 5, -100.0f),                // 4
-    Button("QuitButton", 0, 4, -1, -200.0f),                      // 5
-    Group("SettingsMenu", true),                                  // 6
-    Button("BackButtonSettings", 6, -1, 8),                       // 7
-    Toggle("FullscreenToggle", 6, 7, 9),                          // 8
-    Slider("MasterVolumeSlider", 6, 8, 10),                       // 9
-    Slider("MusicVolumeSlider", 6, 9, 11),                        // 10
-    Slider("SfxVolumeSlider", 6, 10, -1),                         // 11
-    Group("LevelSelectMenu"),                                     // 12
-    Button("BackButtonLevelSelect", 12, -1, 14, 300.0f),          // 13
-    Button("Level1Button", 12, 13, 15, 200.0f),                   // 14
-    Button("Level2Button", 12, 14, 16, 0.0f),                     // 15
-    Button("Level3Button", 12, 15, -1, -200.0f),                  // 16
-    Image("LevelSelectedIndicator", -999.0f),                     // 17
-    Text("CurrentLevelText"),                                     // 18
-    Text("LevelselectDisabledText"),                              // 19
+    Group("MainMenu"),                                   // 0
+    Button("ResumeButton", 0, -1, 2, 200.0f),            // 1
+    Button("SettingsButton", 0, 1, 3, 100.0f),           // 2
+    Button("LevelSelectButton", 0, 2, 4, 0.0f),          // 3
+    Button("TitlescreenButton", 0, 3, 5, -100.0f),       // 4
+    Button("QuitButton", 0, 4, -1, -200.0f),             // 5
+    Group("SettingsMenu", true),                         // 6
+    Button("BackButtonSettings", 6, -1, 8),              // 7
+    Toggle("FullscreenToggle", 6, 7, 9),                 // 8
+    Slider("MasterVolumeSlider", 6, 8, 10),              // 9
+    Slider("MusicVolumeSlider", 6, 9, 11),               // 10
+    Slider("SfxVolumeSlider", 6, 10, -1),                // 11
+    Group("LevelSelectMenu"),                            // 12
+    Button("BackButtonLevelSelect", 12, -1, 14, 300.0f), // 13
+    Button("Level1Button", 12, 13, 15, 200.0f),          // 14
+    Button("Level2Button", 12, 14, 16, 0.0f),            // 15
+    Button("Level3Button", 12, 15, -1, -200.0f),         // 16
+    Image("LevelSelectedIndicator", -999.0f),            // 17
+    Text("CurrentLevelText"),                            // 18
+    Text("LevelselectDisabledText"),                     // 19
 };
 
 constexpr SoundId AMBIENCE[] = {32, 22, 23, 24, 30, 33, 34, 35};

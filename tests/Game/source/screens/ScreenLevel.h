@@ -46,7 +46,8 @@ inline std::string Button(const std::string& aName, int aGroup, int aUp, int aDo
 {
     return R"({"type": "Button", "name": ")" + aName + R"(", "groupIndex": )" + std::to_string(aGroup) +
            R"(, "position": [0, )" + std::to_string(aY) + R"(], "size": [300, 80], "data": {"text": {}, "image": {},
-           "navigation": )" + Links(aUp, aDown) + "}}";
+           "navigation": )" +
+           Links(aUp, aDown) + "}}";
 }
 inline std::string Toggle(const std::string& aName, int aGroup, int aUp, int aDown)
 {
@@ -130,8 +131,8 @@ protected:
         {
             paths.push_back(SoundEventPath(sound.myId));
             const bool loop = sound.myId >= SOUND_MAIN_MENU || sound.myId == SOUND_OUTRO;
-            events += (events.empty() ? "" : ",") + EventJson(sound.myName, "Sounds/second.wav",
-                                                              loop ? "bus:/MUSIC" : "bus:/SFX", loop, 1.0f, 0.5f);
+            events += (events.empty() ? "" : ",") +
+                      EventJson(sound.myName, "Sounds/second.wav", loop ? "bus:/MUSIC" : "bus:/SFX", loop, 1.0f, 0.5f);
         }
         myFolder.Write("Big Vault/Desktop/Master.strings.bank", StringsBankJson(paths));
         myFolder.Write("Big Vault/Desktop/Master.bank", BankJson(events));

@@ -73,17 +73,14 @@ TEST_F(SplashScreenTest, LogosFadeInHoldAndFadeOutInTurnThenTheTitleComes)
         float myTints[3];
     };
     const Row rows[] = {
-        {1, 0, {1.0f / 48.0f, 0.0f, 0.0f}},   // fading in: t / 0.75
-        {47, 0, {47.0f / 48.0f, 0.0f, 0.0f}}, // the last fade-in step
-        {48, 0, {47.0f / 48.0f, 0.0f, 0.0f}}, // holding keeps it
-        {112, 0, {47.0f / 48.0f, 0.0f, 0.0f}},
-        {113, 0, {1.0f - 1.0f / 48.0f, 0.0f, 0.0f}}, // fading out after 1.75 s
-        {160, 0, {0.0f, 0.0f, 0.0f}},                // 2.5 s: out
-        {161, 1, {0.0f, 0.0f, 0.0f}},                // past 2.5 s: the next logo, its timer at 0
-        {162, 1, {0.0f, 1.0f / 48.0f, 0.0f}},
-        {353, 1, {0.0f, 0.0f, 0.0f}}, // 3.0 s for the second logo
-        {354, 2, {0.0f, 0.0f, 0.0f}},
-        {400, 2, {0.0f, 0.0f, 46.0f / 48.0f}},
+        {1, 0, {1.0f / 48.0f, 0.0f, 0.0f}},                                                 // fading in: t / 0.75
+        {47, 0, {47.0f / 48.0f, 0.0f, 0.0f}},                                               // the last fade-in step
+        {48, 0, {47.0f / 48.0f, 0.0f, 0.0f}},                                               // holding keeps it
+        {112, 0, {47.0f / 48.0f, 0.0f, 0.0f}}, {113, 0, {1.0f - 1.0f / 48.0f, 0.0f, 0.0f}}, // fading out after 1.75 s
+        {160, 0, {0.0f, 0.0f, 0.0f}},                                                       // 2.5 s: out
+        {161, 1, {0.0f, 0.0f, 0.0f}}, // past 2.5 s: the next logo, its timer at 0
+        {162, 1, {0.0f, 1.0f / 48.0f, 0.0f}},  {353, 1, {0.0f, 0.0f, 0.0f}}, // 3.0 s for the second logo
+        {354, 2, {0.0f, 0.0f, 0.0f}},          {400, 2, {0.0f, 0.0f, 46.0f / 48.0f}},
         {482, 2, {0.0f, 0.0f, 0.0f}},
     };
     const SplashScreenBehaviour& splash = Only<SplashScreenBehaviour>();

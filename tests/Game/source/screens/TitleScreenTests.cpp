@@ -10,28 +10,28 @@ using namespace ScreenTest;
 namespace
 {
 const std::vector<std::string> TITLE_CANVAS = {
-    Group("MainMenu"),                                // 0
-    Button("PlayButton", 0, -1, 2, 300.0f),           // 1
-    Button("SettingsButton", 0, 1, 3, 150.0f),        // 2
-    Button("LevelSelectButton", 0, 2, 4, 0.0f),       // 3
-    Button("CreditsButton", 0, 3, 5, -150.0f),        // 4
-    Button("QuitButton", 0, 4, -1, -300.0f),          // 5
-    Group("PlaymodeMenu"),                            // 6
-    Button("EasyButton", 6, -1, 8),                   // 7
-    Button("HardcoreButton", 6, 7, -1),               // 8
-    Group("SettingsMenu", true),                      // 9
-    Button("BackButtonSettings", 9, -1, 11),          // 10
-    Toggle("FullscreenToggle", 9, 10, 12),            // 11
-    Slider("MasterVolumeSlider", 9, 11, 13),          // 12
-    Slider("MusicVolumeSlider", 9, 12, 14),           // 13
-    Slider("SfxVolumeSlider", 9, 13, -1),             // 14
-    Group("LevelSelectMenu"),                         // 15
-    Button("BackButtonLevelSelect", 15, -1, 17),      // 16
-    Button("Level1Button", 15, 16, 18),               // 17
-    Button("Level2Button", 15, 17, 19),               // 18
-    Button("Level3Button", 15, 18, -1),               // 19
-    Group("CreditsMenu", true),                       // 20
-    Button("BackButtonCredits", 20, -1, -1),          // 21
+    Group("MainMenu"),                           // 0
+    Button("PlayButton", 0, -1, 2, 300.0f),      // 1
+    Button("SettingsButton", 0, 1, 3, 150.0f),   // 2
+    Button("LevelSelectButton", 0, 2, 4, 0.0f),  // 3
+    Button("CreditsButton", 0, 3, 5, -150.0f),   // 4
+    Button("QuitButton", 0, 4, -1, -300.0f),     // 5
+    Group("PlaymodeMenu"),                       // 6
+    Button("EasyButton", 6, -1, 8),              // 7
+    Button("HardcoreButton", 6, 7, -1),          // 8
+    Group("SettingsMenu", true),                 // 9
+    Button("BackButtonSettings", 9, -1, 11),     // 10
+    Toggle("FullscreenToggle", 9, 10, 12),       // 11
+    Slider("MasterVolumeSlider", 9, 11, 13),     // 12
+    Slider("MusicVolumeSlider", 9, 12, 14),      // 13
+    Slider("SfxVolumeSlider", 9, 13, -1),        // 14
+    Group("LevelSelectMenu"),                    // 15
+    Button("BackButtonLevelSelect", 15, -1, 17), // 16
+    Button("Level1Button", 15, 16, 18),          // 17
+    Button("Level2Button", 15, 17, 19),          // 18
+    Button("Level3Button", 15, 18, -1),          // 19
+    Group("CreditsMenu", true),                  // 20
+    Button("BackButtonCredits", 20, -1, -1),     // 21
 };
 
 class TitleScreenTest : public ScreenLevelTest
@@ -71,7 +71,8 @@ TEST_F(TitleScreenTest, EachPlayModeStartsTheIntroAndASecondConfirmWhileItFadesD
         std::vector<Sound> mySounds;
     } cases[] = {
         {0, false, {{Kind::PlayOneShot, 16, false}, {Kind::Stop, 27, false}, {Kind::Play, 19, false}}},
-        {1, true,
+        {1,
+         true,
          {{Kind::PlayOneShot, 16, false},
           {Kind::Stop, 27, false},
           {Kind::Play, 19, false},
