@@ -342,6 +342,7 @@ TEST_F(SceneryTest, RainFillsItsGridAndFadesInsideItsBand)
 
 TEST_F(SceneryTest, RainWithoutAGridShowsNothingButStillFadesTheRainEmitters)
 {
+    WriteSheet("Rain.tga", 128, 64);
     myFolder.Write("Drops.kvp", R"({"count": 3, "loop": true, "Lifetime": {"min": 1.0}})");
     for (const Orv::Vector2<float> grid : {Orv::Vector2<float>(0.0f, 0.0f), Orv::Vector2<float>(-2.0f, 3.0f)})
     {
