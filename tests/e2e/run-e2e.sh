@@ -2,8 +2,8 @@
 # Runs the game with the end-to-end probe in a fresh run folder laid out like ./scripts/play does (content, then
 # the generated assets), with a probe object in the splash scene and a second probe scene, at a small window
 # without vsync: a full run through both scenes to the window close, a start on a named scene, a broken level
-# colour file, a start without shaders and starts with a missing or broken settings file. Each must end as
-# expected with no sanitizer report.
+# colour file, a start without shaders, starts with a missing or broken settings file, and a run that leaves the
+# splash screen to go on to the title scene. Each must end as expected with no sanitizer report.
 # Usage: run-e2e.sh <game executable> <content folder> <generated folder>
 set -uo pipefail
 exe="$1"
@@ -92,6 +92,28 @@ if grep -q "E2E gave up" splash.out; then echo "splash: the run did not reach th
 if [ ! -s game/YLevelColors.json ]; then echo "splash: YLevelColors.json was not written"; fail=1; fi
 if [ -e game/NPCS.json ]; then echo "splash: NPCS.json was written without an NPC"; fail=1; fi
 
+# The splash screen left to itself: it switches to full screen (as large as the small screen the probe sets),
+# fades its three logos in and out and changes to the title scene, which the probe waits in.
+splash_probe="game/SplashScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e1"
+cp "$splash_probe" splash-probe.keep
+sed -i 's/"value": 1/"value": 3/' "$splash_probe"
+mkdir -p game/TitleScene.leveldata
+cat > "game/TitleScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e4" <<'JSON'
+{ "name": "probe", "object-definition": "E2EProbe", "properties": [ {"name": "Tag", "type": "Int", "value": 4} ] }
+JSON
+run_game logos
+expect_rc 0
+expect_clean
+expect "E2E init SplashScene.kvs tag 3 (1)"
+expect "E2E init TitleScene.kvs tag 4 (2)"
+# At 1/64 s a frame the logos take 483 updates after the first, which has no time; the fade to the title scene
+# loads it in the 42nd update after that, before its frame renders: 484 + 41 frames.
+expect "E2E fullscreen 1 after 525 frames"
+expect "RES: { X: 320 Y: 180 }"
+expect "E2E close after 120 updates"
+cp splash-probe.keep "$splash_probe"
+rm -rf game/TitleScene.leveldata
+
 # The scene named on the command line comes first.
 run_game argument E2ESecond.kvs
 expect_rc 0
@@ -129,7 +151,7 @@ expect "Failed to load settings/Game.json: [json.exception.parse_error"
 mv settings.keep settings/Game.json
 
 if [ "$fail" -ne 0 ]; then
-    for name in splash argument broken noshaders nosettings brokensettings; do
+    for name in splash logos argument broken noshaders nosettings brokensettings; do
         echo "--- $name: standard output (without RES/REGISTER lines)"
         grep -v -e "^RES: " -e "^REGISTER: " "$name.out" | head -40
         echo "--- $name: standard error"
