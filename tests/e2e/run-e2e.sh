@@ -2,8 +2,8 @@
 # Runs the game with the end-to-end probe in a fresh run folder laid out like ./scripts/play does (content, then
 # the generated assets), with a probe object in the splash scene and a second probe scene, at a small window
 # without vsync: a full run through both scenes to the window close, the game's own splash reaching the title
-# scene, a start on a named scene, a broken level colour file, a start without shaders and starts with a missing
-# or broken settings file. Each must end as expected with no sanitizer report.
+# scene in full screen, a start on a named scene, a broken level colour file, a start without shaders and starts
+# with a missing or broken settings file. Each must end as expected with no sanitizer report.
 # Usage: run-e2e.sh <game executable> <content folder> <generated folder>
 set -uo pipefail
 exe="$1"
@@ -33,8 +33,8 @@ cat > "$run/game/Objects/E2EProbe.kvo" <<'JSON'
 { "parent-object-definition": "", "properties": [
   {"name": "Tag", "is-dynamic": false, "is-per-instance": true, "type": "Int", "value": 0} ] }
 JSON
-# probe_object <file> <tag>: a probe object file. Tag 1 presses F1 and changes to the second scene, tag 2 closes
-# the window after 120 updates, any other tag only advances the clock.
+# probe_object <file> <tag>: a probe object file. Tag 1 presses F1 and changes to the second scene, tags 2 and 4
+# close the window after 120 updates (4 also reports the full-screen state), tag 3 only advances the clock.
 probe_object() {
     printf '{ "name": "probe", "object-definition": "E2EProbe", "properties": [ {"name": "Tag", "type": "Int", "value": %d} ] }\n' \
         "$2" > "$1"
@@ -107,19 +107,24 @@ for file in YLevelColors.json NPCS.json; do
     if ! cmp -s "game/$file" "$content/game/$file"; then echo "splash: game/$file is not the shipped file"; fail=1; fi
 done
 
-# The game's own splash, untouched but for a probe that only advances the clock, fades its three logos and
-# reaches the title scene, where a probe closes the window; the shipped content is found all the way.
+# The game's own splash, untouched but for a probe that only advances the clock: it switches to full screen (as
+# large as the small screen the probe sets), fades its three logos in and out and changes to the title scene,
+# where a probe waits and closes the window. The shipped content is found all the way.
 probe_object "game/SplashScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e1" 3
-probe_object "game/TitleScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e3" 2
-run_game title
+probe_object "game/TitleScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e4" 4
+run_game logos
 expect_rc 0
 expect_clean
 expect_content_found
 expect "E2E init SplashScene.kvs tag 3 (1)"
-expect "E2E init TitleScene.kvs tag 2 (2)"
+expect "E2E init TitleScene.kvs tag 4 (2)"
+# At 1/64 s a frame the logos take 483 updates after the first, which has no time; the fade to the title scene
+# loads it in the 42nd update after that, before its frame renders: 484 + 41 frames.
+expect "E2E fullscreen 1 after 525 frames"
+expect "RES: { X: 320 Y: 180 }"
 expect "E2E close after 120 updates"
-if grep -q "E2E gave up" title.out; then echo "title: the splash did not reach the title scene"; fail=1; fi
-rm "game/TitleScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e3"
+if grep -q "E2E gave up" logos.out; then echo "logos: the splash did not reach the title scene"; fail=1; fi
+rm "game/TitleScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e4"
 
 # The scene named on the command line comes first.
 run_game argument E2ESecond.kvs
@@ -158,7 +163,7 @@ expect "Failed to load settings/Game.json: [json.exception.parse_error"
 mv settings.keep settings/Game.json
 
 if [ "$fail" -ne 0 ]; then
-    for name in splash title argument broken noshaders nosettings brokensettings; do
+    for name in splash logos argument broken noshaders nosettings brokensettings; do
         echo "--- $name: standard output (without RES/REGISTER lines)"
         grep -v -e "^RES: " -e "^REGISTER: " "$name.out" | head -40
         echo "--- $name: standard error"

@@ -24,7 +24,6 @@ public:
     void Update() override;
 
     Canvas& GetCanvas() { return myCanvas; }
-    bool IsOpen() const { return !myCanvas.IsHidden(); }
 
 private:
     void Open();

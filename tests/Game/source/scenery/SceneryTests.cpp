@@ -258,6 +258,21 @@ TEST_F(SceneryTest, TheSkyFollowsTheCameraAndChangesByHeight)
     }
 }
 
+TEST_F(SceneryTest, ASkyWithoutItsFirstPictureKeepsTheSizesOfItsProperties)
+{
+    WriteSheet("Night.tga", 16, 32);
+    Place("Sky", "Sky", 0.0f, 0.0f,
+          {SpriteProp("NightSprite", "Sheets/Night.tga", 300.0f, 200.0f), FloatProp("Width", 4000.0f),
+           FloatProp("NightTransitionY", 10.0f), FloatProp("Day2TransitionY", -20000.0f)});
+    EXPECT_NE(Load().find("Sky \"Sky\" has no texture size for \"Day1Sprite\": the sprite sizes stay\n"),
+              std::string::npos);
+    Step();
+    const SkyBehaviour& sky = *Find<SkyBehaviour>("Sky");
+    EXPECT_EQ(sky.GetCurrentSprite(), &sky.GetNightSprite());
+    EXPECT_EQ(sky.GetNightSprite().mySize, Orv::Vector2<float>(300.0f, 200.0f));
+    EXPECT_EQ(CountQueued({&sky.GetNightSprite()}), 1);
+}
+
 TEST_F(SceneryTest, RainFillsItsGridAndFadesInsideItsBand)
 {
     myFolder.Write("Drops.kvp", R"({"count": 3, "loop": true, "Lifetime": {"min": 1.0}})");
@@ -327,6 +342,7 @@ TEST_F(SceneryTest, RainFillsItsGridAndFadesInsideItsBand)
 
 TEST_F(SceneryTest, RainWithoutAGridShowsNothingButStillFadesTheRainEmitters)
 {
+    WriteSheet("Rain.tga", 128, 64);
     myFolder.Write("Drops.kvp", R"({"count": 3, "loop": true, "Lifetime": {"min": 1.0}})");
     for (const Orv::Vector2<float> grid : {Orv::Vector2<float>(0.0f, 0.0f), Orv::Vector2<float>(-2.0f, 3.0f)})
     {

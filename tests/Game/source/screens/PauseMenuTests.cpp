@@ -301,4 +301,35 @@ TEST_F(PauseMenuTest, TheTitleButtonLeavesAndTheMenuIgnoresInputWhileTheSceneFad
     EXPECT_TRUE(TakeVolumes().empty());
     EXPECT_EQ(SceneName(), "TitleScene.kvs");
 }
+TEST_F(PauseMenuTest, MenusWithoutTheirCanvasOrElementsKeepWorking)
+{
+    // Every look-up comes back empty: the menus still open, close and navigate, and write nothing.
+    const struct
+    {
+        const char* myType;
+        const char* myScene;
+    } menus[] = {{"PauseMenu", "Level.kvs"},
+                 {"TitleScreenLoader", "TitleScene.kvs"},
+                 {"IntroLoader", "IntroScene.kvs"},
+                 {"SplashScreenLoader", "SplashScene.kvs"}};
+    for (const auto& menu : menus)
+    {
+        SCOPED_TRACE(menu.myType);
+        Place(menu.myType, "Menu", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"Missing\""}});
+        EXPECT_NE(LoadFresh(menu.myScene).find("Failed to load canvas: Missing\n"), std::string::npos);
+        for (const WPARAM key : {VK_ESCAPE, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_RETURN})
+        {
+            Key(key);
+        }
+        PadButton(XINPUT_GAMEPAD_B);
+    }
+    // A pause canvas of the menu groups alone.
+    myFolder.Write("PauseCanvas.canvas", CanvasJson({Group("MainMenu"), Button("ResumeButton", 0, -1, -1)}));
+    Place("PauseMenu", "Pause", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"PauseCanvas\""}});
+    LoadFresh("Level.kvs");
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(PauseMenuBehaviour::IsPaused());
+    Key(VK_RETURN);
+    EXPECT_FALSE(PauseMenuBehaviour::IsPaused());
+}
 } // namespace
