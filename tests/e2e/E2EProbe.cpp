@@ -98,6 +98,9 @@ private:
 
 const bool gRegistered = [] {
     Win32Test::SetManualPerformanceCounter(true);
+    // The splash screen switches to full screen, which renders at the screen's size: a small screen keeps the
+    // run as small as its window.
+    Win32Test::SetScreenSize(320, 180);
     BehaviourRegistry::Register("E2EProbe", [] { return std::unique_ptr<BehaviourBase>(new E2EProbe()); });
     return true;
 }();
