@@ -217,6 +217,14 @@ void Figure::Skirt(const Ramp& aRamp, float aLength, float aFlare, bool aRagged)
         left = hemCentre.x - S(aFlare);
         right = hemCentre.x + S(aFlare);
     }
+    if (aLength <= 0.0f && myPose.rotation != 0.0f)
+    {
+        // A falling or lying figure: the gown runs along the body axis to the feet.
+        const Vec2 feet = Lerp(j.nearAnkle, j.farAnkle, 0.5f);
+        myPainter.Fill(Polygon({waistL, waistR, At(feet, aFlare * 0.6f, -1.5f), At(feet, -aFlare * 0.6f, -1.5f)}),
+                       P(aRamp));
+        return;
+    }
     std::vector<Vec2> points{waistL, waistR, {right + hem, hemY}};
     const int teeth = aRagged ? 5 : 1;
     for (int i = 1; i < teeth; ++i)

@@ -431,7 +431,7 @@ HeroFrame Death(int aI, Outfit aOutfit)
     p.hairLift = aI >= 4 ? 0.7f : 0.3f;
     if (aI >= 4)
     {
-        p.rootY = 4.5f; // the hips' width off the floor, so she lies on it
+        p.rootX = -9.0f; // turned onto her back, this lifts the body off the floor so she lies on it
         p.nearArm = 80.0f;
         p.farArm = 100.0f;
         p.nearThigh = 5.0f;

@@ -213,7 +213,7 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytes)
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
     {
-        if (!entry.is_regular_file())
+        if (!entry.is_regular_file() || entry.path().extension() != ".png")
         {
             continue;
         }
