@@ -431,15 +431,6 @@ TEST_F(ContentTest, ScenesLoadedByNameExist)
     }
 }
 
-TEST_F(ContentTest, MainLevelExists)
-{
-    if (!std::filesystem::is_directory(myTree->GetGameFolder() / (StemOf(MAIN_LEVEL) + ".leveldata")))
-    {
-        GTEST_SKIP() << "this build generates no main level";
-    }
-    EXPECT_TRUE(myTree->IsGameFile(MAIN_LEVEL));
-}
-
 TEST_F(ContentTest, ObjectFilesAreNamedByUniqueGuidsAndNameDefinitionsTheyMayOverride)
 {
     std::set<std::string> rows;

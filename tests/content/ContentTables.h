@@ -248,8 +248,7 @@ inline constexpr int MAX_GLYPHS = 127;
 
 // Files the code opens by name below the game folder.
 inline const std::vector<const char*> SCENES_LOADED_BY_NAME = {"SplashScene.kvs", "TitleScene.kvs", "IntroScene.kvs",
-                                                               "CreditsScene.kvs"};
-inline constexpr const char* MAIN_LEVEL = "MainGame.kvs";
+                                                               "MainGame.kvs", "CreditsScene.kvs"};
 inline const std::vector<const char*> EMITTERS_LOADED_BY_NAME = {"LandParticle.kvp", "CheckpointBreak.kvp",
                                                                  "PlatformDust.kvp", "PlatformRockParticle.kvp"};
 // NPC ids the story and the player address by name.
