@@ -79,6 +79,9 @@ void Go(char** aArgv)
     parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
     if (!settingsLoaded || !Orv::Engine::Start())
     {
+        // The window's first message built the services, and with them the main level's preload thread: it is
+        // joined here, while the registries it fills still exist, not during the exit's static destruction.
+        GameServices::DestroyServices();
         std::system("pause");
         return;
     }
