@@ -123,7 +123,8 @@ bool IsGuidText(const std::string& aText)
 
 bool IsShortAscii(const std::string& aText)
 {
-    return aText.size() <= 127 &&
-           std::all_of(aText.begin(), aText.end(), [](char aChar) { return aChar >= 32 && aChar < 127; });
+    return aText.size() <= 127 && std::all_of(aText.begin(), aText.end(), [](char aChar) {
+               return (aChar >= 32 && aChar < 127) || aChar == '\n';
+           });
 }
 } // namespace ContentCheck

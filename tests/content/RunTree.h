@@ -50,6 +50,6 @@ std::string StemOf(const std::string& aPath);
 // 8-4-4-4-12 hexadecimal digits, as the object files of a scene are named.
 bool IsGuidText(const std::string& aText);
 
-// Printable ASCII, at most 127 characters: what the UI's text buffers and the glyph atlas hold.
+// Printable ASCII and line breaks, at most 127 characters: what the UI's text buffers and the glyph atlas hold.
 bool IsShortAscii(const std::string& aText);
 } // namespace ContentCheck

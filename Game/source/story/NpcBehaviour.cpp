@@ -410,6 +410,11 @@ void NpcBehaviour::Fade(float aDeltaTime)
     }
     else if (a <= FADED_OUT_ALPHA && b <= FADED_OUT_ALPHA)
     {
+        // The fade approaches 0 without reaching it; the faint trace left would stay on screen as a ghost box.
+        if (a > 0.0f || b > 0.0f)
+        {
+            SetBoxAlpha(0.0f);
+        }
         // A stopped owner has nothing more to say: its box is let go like an ended one.
         if (myIsStopped && !gForcedDialogueActive)
         {

@@ -158,7 +158,7 @@ TEST_F(NpcDialogueTest, WalkingAwayEndsAtThePauseAndComingBackGoesOnWithTheNextL
     EXPECT_EQ(npc->GetShownText(), "");
     EXPECT_EQ(npc->GetLineIndex(), 1);
 
-    // The box stays owned until it has faded out, and keeps a trace of alpha.
+    // The box stays owned until it has faded out, and then leaves no trace.
     int frames = 0;
     while (gActiveNpcIndex != -1 && frames < 100)
     {
@@ -167,8 +167,7 @@ TEST_F(NpcDialogueTest, WalkingAwayEndsAtThePauseAndComingBackGoesOnWithTheNextL
         ++frames;
     }
     EXPECT_EQ(gActiveNpcIndex, -1);
-    EXPECT_LE(Alpha(), 0.05f);
-    EXPECT_GT(Alpha(), 0.0f);
+    EXPECT_EQ(Alpha(), 0.0f);
 
     // Back in range: the second line, not the first.
     GetPlayer()->MoveTo(0.0f, 0.0f);
@@ -230,19 +229,24 @@ TEST_F(NpcDialogueTest, TheBoxFadesInAllThreeTintsAndIsLetGoOnlyOnceFadedOut)
     EXPECT_FALSE(gDialogueVisible);
     EXPECT_NEAR(Alpha(), before * 0.94f, 1e-6f);
 
-    // Held until the alpha is at most 0.05, then let go without fading further.
+    // Held while the alpha is above 0.05; the frame that finds it at most 0.05 clears all three tints and lets
+    // the box go.
     frames = 0;
+    float last = Alpha();
     while (gActiveNpcIndex == npc->GetIndex() && frames++ < 200)
     {
         EXPECT_EQ(Background()->myTint.a, Alpha());
+        last = Alpha();
         QuietStep();
     }
     EXPECT_EQ(gActiveNpcIndex, -1);
-    EXPECT_LE(Alpha(), 0.05f);
-    EXPECT_GT(Alpha(), 0.05f * 0.94f);
-    const float released = Alpha();
+    EXPECT_LE(last, 0.05f);
+    EXPECT_GT(last, 0.05f * 0.94f);
+    EXPECT_EQ(Alpha(), 0.0f);
+    EXPECT_EQ(Background()->myTint.a, 0.0f);
+    EXPECT_EQ(Arrow()->myTint.a, 0.0f);
     QuietStep(5);
-    EXPECT_EQ(Alpha(), released);
+    EXPECT_EQ(Alpha(), 0.0f);
 }
 
 TEST_F(NpcDialogueTest, TheFirstNpcUpdatedTakesTheBoxAndAForceCutsIn)

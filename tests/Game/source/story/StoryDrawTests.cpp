@@ -168,17 +168,16 @@ TEST_F(StoryDrawTest, TheDialogueBoxShowsEveryWrappedLineOverTheTalkingNpcAndFad
     EXPECT_GT(figure[1], 240);
     EXPECT_GT(figure[2], 240);
 
-    // The player walks off: the line ends at once, the box fades out and is let go with a trace of at most
-    // 0.05 alpha left. Blended in linear light over black, that is 0.05 of the tint's linear value, which the
-    // sRGB target shows as at most (6, 20, 64).
+    // The player walks off: the line ends at once, the box fades out and is let go, leaving the black
+    // background as it was.
     GetPlayer()->MoveTo(0.0f, -2000.0f);
     QuietStep(100);
     EXPECT_EQ(gActiveNpcIndex, -1);
     frame = DrawFrame();
     const auto gone = GraphicsTestEngine::PixelFromBottom(frame, 240, 50);
-    EXPECT_LE(gone[0], 6);
-    EXPECT_LE(gone[1], 20);
-    EXPECT_LE(gone[2], 64);
+    EXPECT_EQ(gone[0], 0);
+    EXPECT_EQ(gone[1], 0);
+    EXPECT_EQ(gone[2], 0);
     EXPECT_GT(GraphicsTestEngine::PixelFromBottom(frame, 160, 180)[0], 240);
 }
 
