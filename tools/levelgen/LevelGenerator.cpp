@@ -5,9 +5,10 @@
 //
 // Usage:
 //   orv_levelgen <route file> <game assets folder> --manifest <art manifest> --report <file>
-//                [--player-definition <Player.kvo>]
-// The player's definition, when given and present, supplies the movement numbers (the route's own "tuning"
-// stands in while there is none).
+//                [--definitions <folder of .kvo files>] [--npcs <NPCS.json>]
+// The player's definition ("Player.kvo" in the definitions folder) supplies the movement numbers (the route's own
+// "tuning" stands in while there is none). With the definitions, every object must name a definition and every
+// override a per-instance property of that name and type; with the NPC file, every NPC id must be in it.
 #include "LevelLayout.h"
 #include "LevelScenery.h"
 #include "LevelValidator.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -57,7 +59,8 @@ int main(int argc, char** argv)
 {
     std::string manifestPath;
     std::string reportPath;
-    std::string definitionPath;
+    std::string definitionsPath;
+    std::string npcsPath;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i)
     {
@@ -70,9 +73,13 @@ int main(int argc, char** argv)
         {
             reportPath = argv[++i];
         }
-        else if (std::strcmp(argv[i], "--player-definition") == 0 && hasValue)
+        else if (std::strcmp(argv[i], "--definitions") == 0 && hasValue)
         {
-            definitionPath = argv[++i];
+            definitionsPath = argv[++i];
+        }
+        else if (std::strcmp(argv[i], "--npcs") == 0 && hasValue)
+        {
+            npcsPath = argv[++i];
         }
         else
         {
@@ -83,7 +90,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "Usage: %s <route file> <game assets folder> --manifest <art manifest> --report <file> "
-                     "[--player-definition <Player.kvo>]\n",
+                     "[--definitions <folder>] [--npcs <NPCS.json>]\n",
                      argv[0]);
         return 1;
     }
@@ -95,13 +102,39 @@ int main(int argc, char** argv)
     {
         return Fail(error);
     }
-    json definition;
-    const bool hasDefinition = !definitionPath.empty() && std::filesystem::exists(definitionPath);
-    if (hasDefinition && !ReadJson(definitionPath, definition, error))
+    // The object definitions by type (the file stem), as the game loads them.
+    std::map<std::string, json> definitions;
+    if (!definitionsPath.empty() && std::filesystem::is_directory(definitionsPath))
     {
-        return Fail(error);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(definitionsPath))
+        {
+            if (entry.path().extension() == ".kvo")
+            {
+                json definition;
+                if (!ReadJson(entry.path(), definition, error))
+                {
+                    return Fail(error);
+                }
+                definitions[entry.path().stem().string()] = definition;
+            }
+        }
     }
-    const LevelGen::Tuning tuning = LevelGen::ReadTuning(route, hasDefinition ? &definition : nullptr);
+    const auto player = definitions.find("Player");
+    const bool hasDefinition = player != definitions.end();
+    const LevelGen::Tuning tuning = LevelGen::ReadTuning(route, hasDefinition ? &player->second : nullptr);
+    if (!npcsPath.empty() && std::filesystem::exists(npcsPath))
+    {
+        json npcs;
+        if (!ReadJson(npcsPath, npcs, error))
+        {
+            return Fail(error);
+        }
+        route["npcIds"] = json::array();
+        for (const json& npc : npcs.value("Npcs", json::array()))
+        {
+            route["npcIds"].push_back(npc.value("NpcID", ""));
+        }
+    }
 
     LevelGen::Layout layout;
     try
@@ -135,6 +168,36 @@ int main(int argc, char** argv)
         if (path.rfind("Textures/", 0) != 0 && !known.count(path))
         {
             problems.push_back("the texture \"" + path + "\" is neither in the art manifest nor made here");
+        }
+    }
+    if (!definitions.empty())
+    {
+        for (const LevelGen::SceneItem& item : items)
+        {
+            const auto definition = definitions.find(item.type);
+            if (definition == definitions.end())
+            {
+                problems.push_back("the object \"" + item.name + "\" names the type \"" + item.type +
+                                   "\" that has no definition");
+                continue;
+            }
+            for (const json& property : item.properties)
+            {
+                const std::string name = property.value("name", "");
+                const std::string type = property.value("type", "");
+                bool declared = false;
+                for (const json& defined : definition->second.value("properties", json::array()))
+                {
+                    declared = declared || (defined.value("name", "") == name && defined.value("type", "") == type &&
+                                            defined.value("is-per-instance", false));
+                }
+                if (!declared)
+                {
+                    problems.push_back("the object \"" + item.name + "\" overrides \"" + name + "\" (" + type +
+                                       "), which the definition of " + item.type +
+                                       " does not declare per instance with that type");
+                }
+            }
         }
     }
     if (!problems.empty())

@@ -162,30 +162,29 @@ World WorldWith(const Layout& aLayout, const std::vector<Rect>& aExtraSolids)
 }
 
 // Where the player comes to rest after a story sequence that the trigger started.
-bool EventEnd(const std::string& aEvent, const Outcome& aOutcome, const Layout& aLayout, float& aX, float& aY)
+bool EventEnd(const std::string& aEvent, const Outcome& aOutcome, const Tuning& aTuning, float& aX, float& aY)
 {
     if (aEvent == "sword")
     {
-        // The sequence walks to the sword and back to x 400, jumps straight up there and lands where it left.
-        aX = 400.0f;
+        // The sequence walks to the sword and back, jumps straight up there and lands where it left.
+        aX = aTuning.swordWalkTargetX;
         aY = aOutcome.y;
         return true;
     }
     if (aEvent == "boots")
     {
-        // The boots trigger touched in the air puts the player on the boots floor at once.
+        // The boots trigger touched in the air puts the player at the boots height at once.
         aX = aOutcome.x;
-        aY = -9609.0f;
+        aY = aTuning.bootsLandingY;
         return true;
     }
     if (aEvent == "knight")
     {
-        // The knight trigger lands the player at -23310 and walks it to x 300.
-        aX = 300.0f;
-        aY = -23310.0f;
+        // The knight trigger lands the player at its height and walks it to its spot.
+        aX = aTuning.knightWalkTargetX;
+        aY = aTuning.knightLandingY;
         return true;
     }
-    (void)aLayout;
     return false;
 }
 } // namespace
@@ -496,7 +495,7 @@ bool BuildLayout(const json& aRoute, const Tuning& aTuning, Layout& aLayout, std
                 planned.endY = outcome.y;
                 planned.platform = walker.platform;
             }
-            else if (!EventEnd(planned.event, outcome, aLayout, planned.endX, planned.endY))
+            else if (!EventEnd(planned.event, outcome, aTuning, planned.endX, planned.endY))
             {
                 return stepError("names an unknown event");
             }

@@ -21,10 +21,15 @@ constexpr float HEADROOM = PLAYER_HEIGHT + 10.0f;
 constexpr float CHECKPOINT_FLOOR_GAP = 200.0f;
 // Hazards keep this far from where the player lands.
 constexpr float HAZARD_LANDING_GAP = 60.0f;
-// The spitter: charge (15 entries) and the release at position 11 of the spit, at 24 frames per second.
-constexpr float SPIT_DELAY = 15.0f / 24.0f + 11.0f / 24.0f;
+// The spitter's clips at 24 frames per second advance one entry per whole number of frames of the fixed step
+// that reaches 1/24 s (3 at 1/64 s): the charge (15 entries), the release at entry 11 of the spit, and the
+// whole cycle of charge, spit (18) and rest (24) before it may charge again.
+constexpr float CLIP_ENTRY = 3.0f * FRAME_STEP;
+constexpr float SPIT_DELAY = (15.0f + 11.0f) * CLIP_ENTRY;
+constexpr float SPIT_CYCLE = (15.0f + 18.0f + 24.0f) * CLIP_ENTRY;
 constexpr float PROJECTILE_SIZE = 100.0f;
-constexpr float PROJECTILE_WATCH = 4.0f;
+// A shot that meets nothing is spent this far from its spitter.
+constexpr float PROJECTILE_RANGE = 5000.0f;
 // The gate stops sliding only once its top sprite is this low.
 constexpr float GATE_STOP_Y = -24208.791f;
 
@@ -105,6 +110,13 @@ void CheckReplay(const Layout& aLayout, std::vector<std::string>& aErrors)
                 aErrors.push_back(step.label + ": replayed in the finished level it misses the \"" + step.event +
                                   "\" trigger" + (outcome.why.empty() ? "" : " (" + outcome.why + ")"));
             }
+            continue;
+        }
+        if (step.outcome.checkpoint >= 0 && outcome.checkpoint != step.outcome.checkpoint)
+        {
+            const CheckpointItem& checkpoint = aLayout.checkpoints[static_cast<size_t>(step.outcome.checkpoint)];
+            aErrors.push_back(step.label + At(": the checkpoint at (%.0f, %.0f) is not on its fall line",
+                                              checkpoint.x, checkpoint.y));
             continue;
         }
         if (outcome.kind != Outcome::Kind::Landed || outcome.solid != step.platform ||
@@ -248,45 +260,47 @@ void CheckHazards(const Layout& aLayout, std::vector<std::string>& aErrors)
         }
     }
 
-    // A spitter sees the player, charges and spits; its shot must miss the player's planned timeline.
+    // A spitter sees the player, charges and spits, rests and spits again while the player stays in sight; no
+    // shot may meet the player's planned timeline.
     const std::vector<TimedBox> timeline = RouteTimeline(aLayout);
     for (const SpitterItem& spitter : aLayout.spitters)
     {
         const Rect vicinity = spitter.Vicinity();
         const float direction = spitter.right ? 1.0f : -1.0f;
-        for (size_t i = 0; i < timeline.size(); ++i)
+        float idleFrom = -1.0e9f;   // when the spitter is idle again
+        float release = 1.0e9f;     // when the current shot leaves
+        bool flying = false;
+        bool hit = false;
+        for (const TimedBox& moment : timeline)
         {
-            if (!timeline[i].box.Overlaps(vicinity))
+            const float t = moment.time;
+            if (flying && t >= release)
             {
-                continue;
-            }
-            const float release = timeline[i].time + SPIT_DELAY;
-            bool hit = false;
-            for (size_t k = i; k < timeline.size() && timeline[k].time < release + PROJECTILE_WATCH; ++k)
-            {
-                if (timeline[k].time < release)
-                {
-                    continue;
-                }
-                const float x = spitter.x + direction * spitter.speed * (timeline[k].time - release);
+                const float x = spitter.x + direction * spitter.speed * (t - release);
                 const Rect shot = Rect::Centred(x, spitter.y, PROJECTILE_SIZE, PROJECTILE_SIZE);
-                if (std::any_of(world.solids.begin(), world.solids.end(),
-                                [&](const Rect& aSolid) { return aSolid.Overlaps(shot); }))
-                {
-                    break;
-                }
-                if (shot.Overlaps(timeline[k].box))
+                if (shot.Overlaps(moment.box))
                 {
                     hit = true;
                     break;
                 }
+                if (std::fabs(x - spitter.x) > PROJECTILE_RANGE ||
+                    std::any_of(world.solids.begin(), world.solids.end(),
+                                [&](const Rect& aSolid) { return aSolid.Overlaps(shot); }))
+                {
+                    flying = false;
+                }
             }
-            if (hit)
+            if (!flying && t >= idleFrom && moment.box.Overlaps(vicinity))
             {
-                aErrors.push_back(At("the spitter at (%.0f, %.0f) shoots the player on the planned path",
-                                     spitter.x, spitter.y));
+                release = t + SPIT_DELAY;
+                idleFrom = t + SPIT_CYCLE;
+                flying = true;
             }
-            break;
+        }
+        if (hit)
+        {
+            aErrors.push_back(At("the spitter at (%.0f, %.0f) shoots the player on the planned path", spitter.x,
+                                 spitter.y));
         }
     }
 }
@@ -311,12 +325,6 @@ void CheckCheckpoints(const Layout& aLayout, std::vector<std::string>& aErrors)
             continue;
         }
         const PlannedStep& step = aLayout.steps[static_cast<size_t>(checkpoint.step)];
-        if (step.outcome.checkpoint < 0 ||
-            &aLayout.checkpoints[static_cast<size_t>(step.outcome.checkpoint)] != &checkpoint)
-        {
-            aErrors.push_back(step.label + At(": the checkpoint at (%.0f, %.0f) is not on its fall line",
-                                              checkpoint.x, checkpoint.y));
-        }
         if (step.platform >= 0)
         {
             const Platform& floor = aLayout.platforms[static_cast<size_t>(step.platform)];
@@ -375,6 +383,20 @@ void CheckStory(const Layout& aLayout, std::vector<std::string>& aErrors)
             got += (got.empty() ? "" : ", ") + event;
         }
         aErrors.push_back("the story runs out of order: " + got);
+    }
+    // The boots and knight sequences put the player at fixed heights: their floors must be right under them.
+    for (const PlannedStep& step : aLayout.steps)
+    {
+        const bool boots = step.event == "boots";
+        if ((boots || step.event == "knight") && step.platform >= 0)
+        {
+            const float height = boots ? aLayout.tuning.bootsLandingY : aLayout.tuning.knightLandingY;
+            if (aLayout.platforms[static_cast<size_t>(step.platform)].top + HALF_HEIGHT != height)
+            {
+                aErrors.push_back(step.label + ": the " + step.event +
+                                  At(" sequence stands the player at %.0f, not on its floor", height));
+            }
+        }
     }
     if (const SceneItem* gate = FindItem(aLayout, "Gate"))
     {
