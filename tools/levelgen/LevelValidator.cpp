@@ -22,9 +22,18 @@ constexpr float CHECKPOINT_FLOOR_GAP = 200.0f;
 // Hazards keep this far from where the player lands.
 constexpr float HAZARD_LANDING_GAP = 60.0f;
 // The spitter's clips at 24 frames per second advance one entry per whole number of frames of the fixed step
-// that reaches 1/24 s (3 at 1/64 s): the charge (15 entries), the release at entry 11 of the spit, and the
-// whole cycle of charge, spit (18) and rest (24) before it may charge again.
-constexpr float CLIP_ENTRY = 3.0f * FRAME_STEP;
+// that reaches 1/24 s (3 at 1/64 s, 2 at 1/32 s): the charge (15 entries), the release at entry 11 of the spit,
+// and the whole cycle of charge, spit (18) and rest (24) before it may charge again.
+constexpr float ClipEntry()
+{
+    float entry = FRAME_STEP;
+    while (entry < 1.0f / 24.0f)
+    {
+        entry += FRAME_STEP;
+    }
+    return entry;
+}
+constexpr float CLIP_ENTRY = ClipEntry();
 constexpr float SPIT_DELAY = (15.0f + 11.0f) * CLIP_ENTRY;
 constexpr float SPIT_CYCLE = (15.0f + 18.0f + 24.0f) * CLIP_ENTRY;
 constexpr float PROJECTILE_SIZE = 100.0f;

@@ -7,6 +7,7 @@
 #include "GraphicsSuite.h"
 #include "player/PlayerRig.h"
 
+#include "PlayerMotion.h"
 #include "RouteDriver.h"
 
 #include "AudioManager.h"
@@ -36,7 +37,8 @@ using PlayerTest::KEY_LEFT;
 using PlayerTest::KEY_OTHER;
 using PlayerTest::KEY_RIGHT;
 
-constexpr float STEP = 1.0f / 64.0f;
+// The fixed step the route was planned at.
+constexpr float STEP = LevelGen::FRAME_STEP;
 // How far the player walks in one frame at the definition's speed of 380.
 constexpr float WALK_FRAME = 380.0f * STEP;
 
@@ -55,6 +57,11 @@ protected:
         // The run folder's game assets: the authored content, then the generated scene and pictures.
         const fs::path folder = myFolder.GetPath();
         fs::copy(ORV_SOURCE_DIR "/content/game", folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
+        // The menus' canvases take most of the load and the route never opens a menu.
+        for (const char* menu : {"TitleCanvas", "PauseMenuCanvas", "IntroCanvas", "CreditsCanvas", "SplashCanvas"})
+        {
+            fs::remove(folder / "Canvases" / (std::string(menu) + ".canvas"));
+        }
         for (const fs::directory_entry& entry : fs::directory_iterator(ORV_GENERATED_DIR "/game"))
         {
             if (entry.path().filename() == "Sprites")
