@@ -5,10 +5,11 @@
 //
 // Usage:
 //   orv_levelgen <route file> <game assets folder> --manifest <art manifest> --report <file>
-//                [--definitions <folder of .kvo files>] [--npcs <NPCS.json>]
+//                [--definitions <folder of .kvo files>] [--npcs <NPCS.json>] [--level-colours <YLevelColors.json>]
 // The player's definition ("Player.kvo" in the definitions folder) supplies the movement numbers (the route's own
 // "tuning" stands in while there is none). With the definitions, every object must name a definition and every
-// override a per-instance property of that name and type; with the NPC file, every NPC id must be in it.
+// override a per-instance property of that name and type, and the sky's transitions must lie in the level; with
+// the NPC file, every NPC id must be in it; with the level colours, their keys must span the level.
 #include "LevelLayout.h"
 #include "LevelScenery.h"
 #include "LevelValidator.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     std::string reportPath;
     std::string definitionsPath;
     std::string npcsPath;
+    std::string coloursPath;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i)
     {
@@ -81,6 +83,10 @@ int main(int argc, char** argv)
         {
             npcsPath = argv[++i];
         }
+        else if (std::strcmp(argv[i], "--level-colours") == 0 && hasValue)
+        {
+            coloursPath = argv[++i];
+        }
         else
         {
             positional.push_back(argv[i]);
@@ -90,7 +96,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "Usage: %s <route file> <game assets folder> --manifest <art manifest> --report <file> "
-                     "[--definitions <folder>] [--npcs <NPCS.json>]\n",
+                     "[--definitions <folder>] [--npcs <NPCS.json>] [--level-colours <YLevelColors.json>]\n",
                      argv[0]);
         return 1;
     }
@@ -136,6 +142,13 @@ int main(int argc, char** argv)
         }
     }
 
+    json colours;
+    const bool hasColours = !coloursPath.empty() && std::filesystem::exists(coloursPath);
+    if (hasColours && !ReadJson(coloursPath, colours, error))
+    {
+        return Fail(error);
+    }
+
     LevelGen::Layout layout;
     try
     {
@@ -172,33 +185,9 @@ int main(int argc, char** argv)
     }
     if (!definitions.empty())
     {
-        for (const LevelGen::SceneItem& item : items)
-        {
-            const auto definition = definitions.find(item.type);
-            if (definition == definitions.end())
-            {
-                problems.push_back("the object \"" + item.name + "\" names the type \"" + item.type +
-                                   "\" that has no definition");
-                continue;
-            }
-            for (const json& property : item.properties)
-            {
-                const std::string name = property.value("name", "");
-                const std::string type = property.value("type", "");
-                bool declared = false;
-                for (const json& defined : definition->second.value("properties", json::array()))
-                {
-                    declared = declared || (defined.value("name", "") == name && defined.value("type", "") == type &&
-                                            defined.value("is-per-instance", false));
-                }
-                if (!declared)
-                {
-                    problems.push_back("the object \"" + item.name + "\" overrides \"" + name + "\" (" + type +
-                                       "), which the definition of " + item.type +
-                                       " does not declare per instance with that type");
-                }
-            }
-        }
+        const std::vector<std::string> content =
+            LevelGen::ValidateContent(layout, items, definitions, hasColours ? &colours : nullptr);
+        problems.insert(problems.end(), content.begin(), content.end());
     }
     if (!problems.empty())
     {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -39,6 +40,8 @@ constexpr float SPIT_CYCLE = (15.0f + 18.0f + 24.0f) * CLIP_ENTRY;
 constexpr float PROJECTILE_SIZE = 100.0f;
 // A shot that meets nothing is spent this far from its spitter.
 constexpr float PROJECTILE_RANGE = 5000.0f;
+// The sword sequence's straight jump at its walk target rises this high above the floor.
+constexpr float SWORD_JUMP_CLEARANCE = 900.0f;
 // The gate stops sliding only once its top sprite is this low.
 constexpr float GATE_STOP_Y = -24208.791f;
 
@@ -445,6 +448,169 @@ std::vector<std::string> ValidateLayout(const Layout& aLayout)
     CheckHazards(aLayout, errors);
     CheckCheckpoints(aLayout, errors);
     CheckStory(aLayout, errors);
+    return errors;
+}
+
+namespace
+{
+// The value an object gives a property: its override, else its definition's default; null when neither has it.
+const nlohmann::json* PropertyValue(const SceneItem& aItem, const nlohmann::json* aDefinition, const std::string& aName)
+{
+    for (const nlohmann::json& property : aItem.properties)
+    {
+        if (property.value("name", "") == aName && property.contains("value"))
+        {
+            return &property["value"];
+        }
+    }
+    const auto properties = aDefinition != nullptr ? aDefinition->find("properties") : nlohmann::json::const_iterator();
+    if (aDefinition != nullptr && properties != aDefinition->end() && properties->is_array())
+    {
+        for (const nlohmann::json& property : *properties)
+        {
+            if (property.value("name", "") == aName && property.contains("value"))
+            {
+                return &property["value"];
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CheckDefinitions(const std::vector<SceneItem>& aItems, const std::map<std::string, nlohmann::json>& aDefinitions,
+                      std::vector<std::string>& aErrors)
+{
+    for (const SceneItem& item : aItems)
+    {
+        const auto definition = aDefinitions.find(item.type);
+        if (definition == aDefinitions.end())
+        {
+            aErrors.push_back("the object \"" + item.name + "\" names the type \"" + item.type +
+                              "\" that has no definition");
+            continue;
+        }
+        for (const nlohmann::json& property : item.properties)
+        {
+            const std::string name = property.value("name", "");
+            const std::string type = property.value("type", "");
+            bool declared = false;
+            for (const nlohmann::json& defined : definition->second.value("properties", nlohmann::json::array()))
+            {
+                declared = declared || (defined.value("name", "") == name && defined.value("type", "") == type &&
+                                        defined.value("is-per-instance", false));
+            }
+            if (!declared)
+            {
+                aErrors.push_back("the object \"" + item.name + "\" overrides \"" + name + "\" (" + type +
+                                  "), which the definition of " + item.type +
+                                  " does not declare per instance with that type");
+            }
+        }
+    }
+}
+
+void CheckLevelColours(const Layout& aLayout, const nlohmann::json& aColours, std::vector<std::string>& aErrors)
+{
+    for (const char* list : {"Background", "Character"})
+    {
+        const nlohmann::json keys = aColours.value("Colors", nlohmann::json::object()).value(list, nlohmann::json::array());
+        float lowest = std::numeric_limits<float>::infinity();
+        float highest = -std::numeric_limits<float>::infinity();
+        for (const nlohmann::json& key : keys)
+        {
+            if (!key.contains("YLevel") || !key["YLevel"].is_number() || !key.contains("Color") ||
+                !key["Color"].is_array() || key["Color"].size() != 4)
+            {
+                aErrors.push_back(std::string("a level colour key of \"") + list + "\" is not a height and four numbers");
+                continue;
+            }
+            const float y = key["YLevel"].get<float>();
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+            if (std::string(list) == "Character" && key["Color"][3].get<float>() != 1.0f)
+            {
+                aErrors.push_back(At("the character colour key at %.0f is not opaque: characters would fade there", y));
+            }
+        }
+        // Past the last key the colours blend towards transparent black.
+        if (lowest > aLayout.bottom || highest < aLayout.top)
+        {
+            aErrors.push_back(std::string("the level colours \"") + list +
+                              At("\" do not reach over the whole level (%.0f to %.0f)", aLayout.bottom, aLayout.top));
+        }
+    }
+}
+
+void CheckSky(const Layout& aLayout, const std::vector<SceneItem>& aItems,
+              const std::map<std::string, nlohmann::json>& aDefinitions, std::vector<std::string>& aErrors)
+{
+    const auto definition = aDefinitions.find("Sky");
+    const nlohmann::json* defaults = definition != aDefinitions.end() ? &definition->second : nullptr;
+    bool found = false;
+    for (const SceneItem& item : aItems)
+    {
+        if (item.type != "Sky")
+        {
+            continue;
+        }
+        found = true;
+        const nlohmann::json* night = PropertyValue(item, defaults, "NightTransitionY");
+        const nlohmann::json* day2 = PropertyValue(item, defaults, "Day2TransitionY");
+        if (night == nullptr || day2 == nullptr || !night->is_number() || !day2->is_number())
+        {
+            aErrors.push_back("the sky has no transition heights");
+            continue;
+        }
+        const float nightY = night->get<float>();
+        const float day2Y = day2->get<float>();
+        if (nightY <= day2Y || nightY >= aLayout.top || day2Y <= aLayout.bottom)
+        {
+            aErrors.push_back(At("the sky's transitions (night below %.0f, second day below %.0f) do not lie in the "
+                                 "level in that order",
+                                 nightY, day2Y));
+        }
+    }
+    if (!found)
+    {
+        aErrors.push_back("the level has no sky");
+    }
+}
+
+void CheckSwordJump(const Layout& aLayout, std::vector<std::string>& aErrors)
+{
+    for (const PlannedStep& step : aLayout.steps)
+    {
+        if (step.event != "sword" || step.platform < 0)
+        {
+            continue;
+        }
+        const float x = aLayout.tuning.swordWalkTargetX;
+        const float top = aLayout.platforms[static_cast<size_t>(step.platform)].top;
+        const Rect column{x - HALF_WIDTH, top + 1.0f, x + HALF_WIDTH, top + SWORD_JUMP_CLEARANCE};
+        for (const Platform& floor : aLayout.platforms)
+        {
+            if (floor.Box().Overlaps(column))
+            {
+                aErrors.push_back(At("a floor at top %.0f hangs over the sword sequence's jump at x %.0f", floor.top,
+                                     x));
+            }
+        }
+    }
+}
+} // namespace
+
+std::vector<std::string> ValidateContent(const Layout& aLayout, const std::vector<SceneItem>& aItems,
+                                         const std::map<std::string, nlohmann::json>& aDefinitions,
+                                         const nlohmann::json* aLevelColours)
+{
+    std::vector<std::string> errors;
+    CheckDefinitions(aItems, aDefinitions, errors);
+    if (aLevelColours != nullptr)
+    {
+        CheckLevelColours(aLayout, *aLevelColours, errors);
+    }
+    CheckSky(aLayout, aItems, aDefinitions, errors);
+    CheckSwordJump(aLayout, errors);
     return errors;
 }
 } // namespace LevelGen

@@ -3,10 +3,12 @@
 #include "LevelLayout.h"
 #include "LevelScenery.h"
 #include "LevelValidator.h"
+#include "LevelWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,116 @@ TEST_F(LevelGenerator, RefusesRoutesThatCannotBePlanned)
         std::string error;
         EXPECT_FALSE(Build(error)) << entry.name;
         EXPECT_NE(error.find(entry.reason), std::string::npos) << entry.name << ": " << error;
+    }
+}
+
+// The scene's objects against the game's data: definitions and their per-instance properties, the level colours
+// and the sky's transitions.
+TEST_F(LevelGenerator, RefusesContentThatDoesNotFitTheLevel)
+{
+    std::string error;
+    ASSERT_TRUE(Build(error)) << error;
+    LevelGen::AddScenery(myLayout);
+    const std::vector<LevelGen::SceneItem> items = LevelGen::SceneItems(myLayout);
+    // Definitions that declare every override the scene makes, per instance and of its type; the sky's own
+    // transitions inside the small level (3000 down to -6000).
+    std::map<std::string, json> definitions;
+    for (const LevelGen::SceneItem& item : items)
+    {
+        json& definition = definitions[item.type];
+        if (definition.is_null())
+        {
+            definition = {{"properties", json::array()}};
+        }
+        for (const json& property : item.properties)
+        {
+            definition["properties"].push_back({{"name", property["name"]},
+                                                {"type", property["type"]},
+                                                {"is-per-instance", true},
+                                                {"value", property["value"]}});
+        }
+    }
+    definitions["Sky"]["properties"] = {
+        {{"name", "NightTransitionY"}, {"type", "Float"}, {"is-per-instance", true}, {"value", 1000.0}},
+        {{"name", "Day2TransitionY"}, {"type", "Float"}, {"is-per-instance", true}, {"value", -2000.0}}};
+    const auto key = [](float aY, float aAlpha) { return json{{"YLevel", aY}, {"Color", {0.5, 0.5, 0.5, aAlpha}}}; };
+    const json colours = {{"Colors",
+                           {{"Background", {key(5000.0f, 1.0f), key(-8000.0f, 1.0f)}},
+                            {"Character", {key(-8000.0f, 1.0f), key(5000.0f, 1.0f)}}}}};
+    for (const std::string& problem : LevelGen::ValidateContent(myLayout, items, definitions, &colours))
+    {
+        ADD_FAILURE() << problem;
+    }
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::map<std::string, json>&, json&, LevelGen::Layout&)> breakIt;
+        const char* rule;
+    };
+    const std::vector<Case> cases = {
+        {"a type without a definition",
+         [](std::map<std::string, json>& aDefinitions, json&, LevelGen::Layout&) { aDefinitions.erase("Flyer"); },
+         "names the type \"Flyer\" that has no definition"},
+        {"an override the definition holds as another type",
+         [](std::map<std::string, json>& aDefinitions, json&, LevelGen::Layout&) {
+             for (json& property : aDefinitions["Checkpoint"]["properties"])
+             {
+                 if (property["name"] == "LevelPosition")
+                 {
+                     property["type"] = "Float";
+                 }
+             }
+         },
+         "overrides \"LevelPosition\" (Int)"},
+        {"an override the definition keeps for every instance",
+         [](std::map<std::string, json>& aDefinitions, json&, LevelGen::Layout&) {
+             for (json& property : aDefinitions["Flyer"]["properties"])
+             {
+                 property["is-per-instance"] = false;
+             }
+         },
+         "does not declare per instance"},
+        {"background keys that stop above the bottom",
+         [](std::map<std::string, json>&, json& aColours, LevelGen::Layout&) {
+             aColours["Colors"]["Background"][1]["YLevel"] = -5000.0;
+         },
+         "\"Background\" do not reach over the whole level"},
+        {"no character keys at all",
+         [](std::map<std::string, json>&, json& aColours, LevelGen::Layout&) {
+             aColours["Colors"].erase("Character");
+         },
+         "\"Character\" do not reach"},
+        {"a see-through character key",
+         [](std::map<std::string, json>&, json& aColours, LevelGen::Layout&) {
+             aColours["Colors"]["Character"][0]["Color"][3] = 0.5;
+         },
+         "not opaque"},
+        {"a night sky below the second day",
+         [](std::map<std::string, json>& aDefinitions, json&, LevelGen::Layout&) {
+             aDefinitions["Sky"]["properties"][0]["value"] = -3000.0;
+         },
+         "do not lie in the level in that order"},
+        {"a second day sky below the level",
+         [](std::map<std::string, json>& aDefinitions, json&, LevelGen::Layout&) {
+             aDefinitions["Sky"]["properties"][1]["value"] = -9000.0;
+         },
+         "do not lie in the level"},
+        {"a floor over the sword sequence's jump",
+         [](std::map<std::string, json>&, json&, LevelGen::Layout& aLayout) {
+             aLayout.platforms.push_back({300.0f, 500.0f, 2100.0f, "", ""});
+         },
+         "hangs over the sword sequence's jump"},
+    };
+    for (const Case& entry : cases)
+    {
+        std::map<std::string, json> brokenDefinitions = definitions;
+        json brokenColours = colours;
+        LevelGen::Layout brokenLayout = myLayout;
+        entry.breakIt(brokenDefinitions, brokenColours, brokenLayout);
+        EXPECT_TRUE(Mentions(LevelGen::ValidateContent(brokenLayout, items, brokenDefinitions, &brokenColours),
+                             entry.rule))
+            << entry.name;
     }
 }
 } // namespace
