@@ -570,7 +570,7 @@ bool BuildLayout(const json& aRoute, const Tuning& aTuning, Layout& aLayout, std
             SceneItem npc = MakeItem("NPCLoader", it->at("id").get<std::string>(), 0.0f, 0.0f, 2.0f);
             npc.x = Num(*it, "x", std::clamp(walker.x + Num(*it, "offset", 0.0f), floor.left + 80.0f,
                                              floor.right - 80.0f));
-            npc.y = floor.top + 109.0f;
+            npc.y = floor.top + NPC_STAND_HEIGHT;
             npc.properties.push_back(Property("id", "StringId", npc.name));
             aLayout.items.push_back(npc);
         }

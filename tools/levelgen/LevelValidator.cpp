@@ -428,6 +428,13 @@ void CheckStory(const Layout& aLayout, std::vector<std::string>& aErrors)
         {
             continue;
         }
+        const bool onFloor = std::any_of(aLayout.platforms.begin(), aLayout.platforms.end(), [&](const Platform& aFloor) {
+            return aFloor.top + NPC_STAND_HEIGHT == item.y && item.x >= aFloor.left && item.x <= aFloor.right;
+        });
+        if (!onFloor)
+        {
+            aErrors.push_back("the NPC \"" + item.name + At("\" at (%.0f, %.0f) does not stand on a floor", item.x, item.y));
+        }
         for (const auto& property : item.properties)
         {
             if (property.value("name", "") == "id" && !known.count(property["value"].get<std::string>()))

@@ -38,6 +38,10 @@ json SmallRoute()
          {{{"type", "Player"}, {"at", {1200, 2090, 0}}, {"fixedOrder", true}},
           {{"type", "ScriptedEvents"}, {"at", {150, 1800}}, {"sprites", {{"SpriteScriptedEvents", trigger(200, 600)}}}},
           {{"type", "UpgradeSpikeBoots"}, {"at", {-950, -1770}}},
+          {{"type", "NPCLoader"},
+           {"name", "NpcKnight"},
+           {"at", {-1400, -1751, 2}},
+           {"properties", {{{"name", "id"}, {"type", "StringId"}, {"value", "NpcKnight"}}}}},
           {{"type", "Knight2ScriptedEvent"}, {"at", {-1400, -1751}}, {"sprites", {{"SpriteKnight", trigger(256, 256)}}}},
           {{"type", "ScriptedEvents3"}, {"at", {-400, -3940}}, {"sprites", {{"SpriteScriptedEvents3", trigger(500, 400)}}}},
           {{"type", "Gate"},
@@ -207,6 +211,17 @@ TEST_F(LevelGenerator, RefusesBrokenLayouts)
         {"a boots floor away from the boots height",
          [](LevelGen::Layout& aLayout) { aLayout.tuning.bootsLandingY = -9609.0f; },
          "not on its floor"},
+        {"an NPC in the air",
+         [](LevelGen::Layout& aLayout) {
+             for (LevelGen::SceneItem& item : aLayout.items)
+             {
+                 if (item.type == "NPCLoader")
+                 {
+                     item.y += 40.0f;
+                 }
+             }
+         },
+         "does not stand on a floor"},
         {"the boots before the sword",
          [](LevelGen::Layout& aLayout) { std::swap(aLayout.steps[1].event, aLayout.steps[7].event); },
          "out of order"},

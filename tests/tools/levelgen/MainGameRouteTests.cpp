@@ -130,7 +130,6 @@ protected:
         // Drawing places the sprites that the colliders follow (the player's box rides on its sheet).
         GameServices::mySceneHandler->Render();
         Orv::Engine::GetInstance()->GetGraphicsEngine()->FindSpriteDrawer()->my3DQueue.clear();
-        ++myFrames;
     }
 
     bool Dead() const
@@ -209,7 +208,6 @@ protected:
 
     Player* myPlayer = nullptr;
     std::string myOutput;
-    int myFrames = 0;
 };
 
 // Every move of the route, in order, with the keys a player would press: the planned landings are reached
