@@ -16,6 +16,10 @@ namespace
 constexpr float DEFAULT_BACK = 200.0f;
 // A jump starts this far inside the edge it leaves from, unless the route names its spot.
 constexpr float JUMP_EDGE_INSET = 80.0f;
+// Spikes placed behind a move's start keep this far from the player standing there, and this much floor
+// beyond them.
+constexpr float SPIKE_STANDING_GAP = 90.0f;
+constexpr float SPIKE_EDGE_ROOM = 40.0f;
 // Frames the replay waits standing after each landing before the next move.
 constexpr int SETTLE_FRAMES = 24;
 // Flyer box of its 320 x 160 sprite, and how far its wings bob.
@@ -530,10 +534,20 @@ bool BuildLayout(const json& aRoute, const Tuning& aTuning, Layout& aLayout, std
         // Hazards and company placed around this move.
         if (const auto it = step.find("spikes"); it != step.end())
         {
+            // On the floor the move leaves: where the route says, or behind the spot the move starts from (the
+            // part of the floor the route never crosses), clear of where the player stood.
             SpikeItem spikes;
-            spikes.x = it->at("x").get<float>();
             spikes.width = Num(*it, "width", 240.0f);
             spikes.top = current.top;
+            const float behind = planned.move.direction < 0 ? 1.0f : -1.0f;
+            const float nearEdge = planned.startX + behind * (HALF_WIDTH + SPIKE_STANDING_GAP);
+            spikes.x = Num(*it, "x", nearEdge + behind * spikes.width * 0.5f);
+            const float farEnd = behind > 0.0f ? current.right : current.left;
+            if (!it->contains("x") && behind * (farEnd - nearEdge) < spikes.width + SPIKE_EDGE_ROOM)
+            {
+                return stepError("has no room for its spikes behind its start (give the move before it more "
+                                 "\"back\")");
+            }
             aLayout.spikes.push_back(spikes);
         }
         if (step.value("spitter", false))

@@ -251,6 +251,8 @@ TEST_F(LevelGenerator, RefusesRoutesThatCannotBePlanned)
         {"an anchor that is not there", [](json& aRoute) { aRoute["steps"][6]["anchor"] = "Nowhere"; },
          "unknown anchor"},
         {"a move of no kind", [](json& aRoute) { aRoute["steps"][5].erase("walk"); }, "neither"},
+        {"spikes longer than the floor behind the start",
+         [](json& aRoute) { aRoute["steps"][4]["spikes"] = {{"width", 3000}}; }, "no room for its spikes"},
     };
     for (const Case& entry : cases)
     {
