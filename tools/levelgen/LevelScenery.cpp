@@ -303,9 +303,10 @@ void AddScenery(Layout& aLayout)
     // Backgrounds: full panels in the cave and the castle, cliffs or woods at the sides higher up.
     const float panelWidth = 3400.0f;
     const float panelHeight = 2400.0f;
-    // The side panels frame the shaft only: over the floors they would hide the platforms' edges.
-    const float sideWidth = 600.0f;
-    const float sideX = 1450.0f;
+    // The side panels frame the shaft only (over the floors they would hide the platforms' edges); they stand
+    // behind the walls, so seen in perspective they must reach past them to meet them.
+    const float sideWidth = 800.0f;
+    const float sideX = 1600.0f;
     for (float y = aLayout.bottom + panelHeight * 0.5f; y < aLayout.top; y += panelHeight)
     {
         const Zone& zone = ZoneAt(y);
