@@ -286,11 +286,13 @@ void AddScenery(Layout& aLayout)
             const float x = floor.left + 60.0f + width * 0.5f + slot * (k + random.Unit());
             const float y = prop.hangs ? floor.top - SLAB_THICKNESS - height * 0.5f
                                        : floor.top + height * 0.5f - prop.baseline * UNITS_PER_PIXEL;
-            // Nothing grows through a floor above or hangs into one below.
+            // Nothing grows through a floor above or hangs into one below, and no prop hides a spike strip.
             const Rect box = Rect::Centred(std::round(x), y, width, height);
-            const bool blocked = std::any_of(aLayout.platforms.begin(), aLayout.platforms.end(), [&](const Platform& aOther) {
-                return &aOther != &floor && aOther.Box().Overlaps(box);
-            });
+            const bool blocked =
+                std::any_of(aLayout.platforms.begin(), aLayout.platforms.end(),
+                            [&](const Platform& aOther) { return &aOther != &floor && aOther.Box().Overlaps(box); }) ||
+                std::any_of(aLayout.spikes.begin(), aLayout.spikes.end(),
+                            [&](const SpikeItem& aSpikes) { return aSpikes.Box().Overlaps(box); });
             if (blocked)
             {
                 continue;
