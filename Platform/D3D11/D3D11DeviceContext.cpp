@@ -703,8 +703,61 @@ void D3D11DeviceContext::GenerateMips(ID3D11ShaderResourceView* aView)
     glGenerateTextureMipmap(view->GetTarget().myView);
 }
 
-// ---- Clears: glClearTexImage writes the texture directly, so masks, scissor and viewport play no part, as in
-// Direct3D. It stores values without sRGB conversion, so sRGB views get the colour encoded here.
+// ---- Clears. A view bound for output is cleared through the bound framebuffer: Mesa's software rasteriser
+// records that clear in the scene the following draws join, so its threads write it as part of the frame's work,
+// where glClearTexImage fills every texel on this thread before it returns. A GL clear covers only the area all
+// attachments share, so this needs every bound view of the cleared one's size. As in Direct3D, the clear covers
+// the whole view: the scissor test and the write masks that would limit a GL clear are lifted for it and put back
+// after. Other views are written with glClearTexImage, which scissor and masks do not touch and which stores
+// values without sRGB conversion, so sRGB views get the colour encoded here.
+
+bool D3D11DeviceContext::AreBoundViewsSized(const ViewTarget& aTarget) const
+{
+    const auto sized = [&aTarget](const ViewTarget& aBound) {
+        return aBound.myWidth == aTarget.myWidth && aBound.myHeight == aTarget.myHeight;
+    };
+    for (const auto& target : myRenderTargets)
+    {
+        if (target && !sized(target->GetTarget()))
+        {
+            return false;
+        }
+    }
+    return !myDepthStencilView || sized(myDepthStencilView->GetTarget());
+}
+
+int D3D11DeviceContext::FindBoundColorAttachment(const ViewTarget& aTarget, bool& aEncodeSrgb) const
+{
+    aEncodeSrgb = false;
+    const bool isInteger =
+        aTarget.myFormat.myUploadFormat == GL_RGBA_INTEGER || aTarget.myFormat.myUploadFormat == GL_RED_INTEGER;
+    if (isInteger || !AreBoundViewsSized(aTarget))
+    {
+        return -1;
+    }
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+    {
+        if (!myRenderTargets[i])
+        {
+            continue;
+        }
+        const ViewTarget& bound = myRenderTargets[i]->GetTarget();
+        if (bound.myView == aTarget.myView)
+        {
+            return static_cast<int>(i);
+        }
+        // The linear view of a single-level texture bound while its sRGB view is cleared (a back buffer drawn
+        // both ways): the same texels, so the clear goes through the bound view with the colour encoded here.
+        const D3D11_TEXTURE2D_DESC& desc = aTarget.myTexture->GetDescRef();
+        if (bound.myTexture.Get() == aTarget.myTexture.Get() && desc.MipLevels == 1 && desc.ArraySize == 1 &&
+            aTarget.myFormat.myInternalFormat == GL_SRGB8_ALPHA8 && bound.myFormat.myInternalFormat == GL_RGBA8)
+        {
+            aEncodeSrgb = true;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* aView, const FLOAT aColor[4])
 {
@@ -715,7 +768,24 @@ void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* aView, co
         return;
     }
     const ViewTarget& target = view->GetTarget();
+    bool encodeSrgb = false;
+    const int attachment = FindBoundColorAttachment(target, encodeSrgb);
     float color[4] = {aColor[0], aColor[1], aColor[2], aColor[3]};
+    if (attachment >= 0)
+    {
+        // GL encodes for an sRGB attachment itself (GL_FRAMEBUFFER_SRGB is on).
+        for (int i = 0; encodeSrgb && i < 3; ++i)
+        {
+            color[i] = EncodeSrgb(color[i]);
+        }
+        const GLuint index = static_cast<GLuint>(attachment);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMaski(index, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(myFramebuffer, GL_COLOR, static_cast<GLint>(index), color);
+        ApplyBlend();
+        ApplyRasterizer();
+        return;
+    }
     if (target.myFormat.myIsSrgb)
     {
         for (int i = 0; i < 3; ++i)
@@ -750,6 +820,28 @@ void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* aView, UI
     const float depth = std::clamp(aDepth, 0.0f, 1.0f);
     const bool clearDepth = (aClearFlags & D3D11_CLEAR_DEPTH) != 0;
     const bool clearStencil = (aClearFlags & D3D11_CLEAR_STENCIL) != 0 && target.myFormat.myHasStencil;
+    if (myDepthStencilView && myDepthStencilView->GetTarget().myView == target.myView && AreBoundViewsSized(target))
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xff);
+        if (clearDepth && clearStencil)
+        {
+            glClearNamedFramebufferfi(myFramebuffer, GL_DEPTH_STENCIL, 0, depth, aStencil);
+        }
+        else if (clearDepth)
+        {
+            glClearNamedFramebufferfv(myFramebuffer, GL_DEPTH, 0, &depth);
+        }
+        else if (clearStencil)
+        {
+            const GLint stencil = aStencil;
+            glClearNamedFramebufferiv(myFramebuffer, GL_STENCIL, 0, &stencil);
+        }
+        ApplyDepthStencil();
+        ApplyRasterizer();
+        return;
+    }
     if (!target.myFormat.myHasStencil)
     {
         if (clearDepth)

@@ -84,6 +84,11 @@ private:
     void ApplyRasterizer();
     void ApplySamplers();
     void ApplyViewports();
+    // Every bound output view has aTarget's size (then a framebuffer clear covers all of aTarget).
+    bool AreBoundViewsSized(const ViewTarget& aTarget) const;
+    // The draw buffer of the bound framebuffer that holds aTarget's texels, or -1. aEncodeSrgb: it is the linear
+    // view of the texture aTarget views as sRGB, so a colour for aTarget needs encoding on the way.
+    int FindBoundColorAttachment(const ViewTarget& aTarget, bool& aEncodeSrgb) const;
     void BindUnit(UINT aUnit, D3D11ShaderResourceView* aView);
     bool IsBoundAsOutput(const D3D11Texture2D* aTexture) const;
     void UnbindInputsOf(const D3D11Texture2D* aTexture);

@@ -36,19 +36,50 @@ TEST_F(ID3D11DeviceContextTest, ClearEncodesThroughSrgbViewsOnly)
     const float half[4] = {0.5f, 0.25f, 1.0f, 0.0f};
     myContext->ClearRenderTargetView(myLinearTarget, half);
     ExpectNear(Pixel(63, 63), {128, 64, 255, 0});
+
+    // The sRGB view cleared while the linear view of the same buffer is bound: encoded once, and draws still
+    // land in the bound view.
+    BindBackBuffer(false);
+    myContext->ClearRenderTargetView(mySrgbTarget, linearHalf);
+    ExpectNear(Pixel(10, 10), {128, 128, 128, 255});
+    DrawFullscreen(MakePixelShader("ColorPS"), {0, 0, 1, 1});
+    ExpectNear(Pixel(10, 10), {0, 0, 255, 255});
 }
 
-TEST_F(ID3D11DeviceContextTest, ClearIgnoresWriteMaskAndScissor)
+TEST_F(ID3D11DeviceContextTest, ClearIgnoresWriteMaskAndScissorAndLeavesThemForDraws)
 {
     D3D11_BLEND_DESC desc = BlendDesc(FALSE, D3D11_BLEND_ONE, D3D11_BLEND_ZERO);
     desc.RenderTarget[0].RenderTargetWriteMask = 0;
     ID3D11BlendState* noWrites = nullptr;
     ASSERT_EQ(myDevice->CreateBlendState(&desc, &noWrites), S_OK);
     Keep(noWrites);
+    D3D11_RASTERIZER_DESC rasterizerDesc = {};
+    rasterizerDesc.FillMode = D3D11_FILL_SOLID;
+    rasterizerDesc.CullMode = D3D11_CULL_NONE;
+    rasterizerDesc.DepthClipEnable = TRUE;
+    rasterizerDesc.ScissorEnable = TRUE;
+    ID3D11RasterizerState* scissored = nullptr;
+    ASSERT_EQ(myDevice->CreateRasterizerState(&rasterizerDesc, &scissored), S_OK);
+    Keep(scissored);
+    const D3D11_RECT topLeft = {0, 0, 8, 8};
+
+    BindBackBuffer(false);
+    myContext->RSSetState(scissored);
+    myContext->RSSetScissorRects(1, &topLeft);
     myContext->OMSetBlendState(noWrites, nullptr, ~0u);
     const float red[4] = {1, 0, 0, 1};
     myContext->ClearRenderTargetView(myLinearTarget, red);
     ExpectNear(Pixel(0, 0), {255, 0, 0, 255});
+    ExpectNear(Pixel(63, 63), {255, 0, 0, 255});
+
+    // The mask and the scissor still hold for draws after the clear.
+    ID3D11PixelShader* color = MakePixelShader("ColorPS");
+    DrawFullscreen(color, {0, 0, 1, 1});
+    ExpectNear(Pixel(0, 0), {255, 0, 0, 255});
+    myContext->OMSetBlendState(nullptr, nullptr, ~0u);
+    DrawFullscreen(color, {0, 1, 0, 1});
+    ExpectNear(Pixel(0, 0), {0, 255, 0, 255});
+    ExpectNear(Pixel(63, 63), {255, 0, 0, 255});
 }
 
 TEST_F(ID3D11DeviceContextTest, BlendModesOverBlack)
@@ -141,6 +172,15 @@ TEST_F(ID3D11DeviceContextTest, DepthTestAndReadOnlyDepth)
     DrawFullscreen(color, {0, 0, 1, 1}, 0.7f);
     ExpectNear(Pixel(1, 1), {0, 255, 0, 255});
     EXPECT_NEAR(D3D11Test::ReadDepth(depthTexture)[0], 0.5f, 1e-6);
+
+    // The bound view cleared under the read-only state: the clear writes, and the draws after it still do not.
+    myContext->OMSetDepthStencilState(readOnly, 0);
+    myContext->ClearDepthStencilView(depth, D3D11_CLEAR_DEPTH, 0.6f, 0);
+    DrawFullscreen(color, {0, 0, 1, 1}, 0.7f);
+    ExpectNear(Pixel(1, 1), {0, 255, 0, 255});
+    DrawFullscreen(color, {1, 0, 1, 1}, 0.4f);
+    ExpectNear(Pixel(1, 1), {255, 0, 255, 255});
+    EXPECT_NEAR(D3D11Test::ReadDepth(depthTexture)[0], 0.6f, 1e-6);
 }
 
 TEST_F(ID3D11DeviceContextTest, SamplerFilterAndAddressModes)
