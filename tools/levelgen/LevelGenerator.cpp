@@ -5,9 +5,11 @@
 //
 // Usage:
 //   orv_levelgen <route file> <game assets folder> --manifest <art manifest> --report <file>
-//                [--player-definition <Player.kvo>]
-// The player's definition, when given and present, supplies the movement numbers (the route's own "tuning"
-// stands in while there is none).
+//                [--definitions <folder of .kvo files>] [--npcs <NPCS.json>] [--level-colours <YLevelColors.json>]
+// The player's definition ("Player.kvo" in the definitions folder) supplies the movement numbers (the route's own
+// "tuning" stands in while there is none). With the definitions, every object must name a definition and every
+// override a per-instance property of that name and type, and the sky's transitions must lie in the level; with
+// the NPC file, every NPC id must be in it; with the level colours, their keys must span the level.
 #include "LevelLayout.h"
 #include "LevelScenery.h"
 #include "LevelValidator.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -57,7 +60,9 @@ int main(int argc, char** argv)
 {
     std::string manifestPath;
     std::string reportPath;
-    std::string definitionPath;
+    std::string definitionsPath;
+    std::string npcsPath;
+    std::string coloursPath;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i)
     {
@@ -70,9 +75,17 @@ int main(int argc, char** argv)
         {
             reportPath = argv[++i];
         }
-        else if (std::strcmp(argv[i], "--player-definition") == 0 && hasValue)
+        else if (std::strcmp(argv[i], "--definitions") == 0 && hasValue)
         {
-            definitionPath = argv[++i];
+            definitionsPath = argv[++i];
+        }
+        else if (std::strcmp(argv[i], "--npcs") == 0 && hasValue)
+        {
+            npcsPath = argv[++i];
+        }
+        else if (std::strcmp(argv[i], "--level-colours") == 0 && hasValue)
+        {
+            coloursPath = argv[++i];
         }
         else
         {
@@ -83,7 +96,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "Usage: %s <route file> <game assets folder> --manifest <art manifest> --report <file> "
-                     "[--player-definition <Player.kvo>]\n",
+                     "[--definitions <folder>] [--npcs <NPCS.json>] [--level-colours <YLevelColors.json>]\n",
                      argv[0]);
         return 1;
     }
@@ -95,13 +108,46 @@ int main(int argc, char** argv)
     {
         return Fail(error);
     }
-    json definition;
-    const bool hasDefinition = !definitionPath.empty() && std::filesystem::exists(definitionPath);
-    if (hasDefinition && !ReadJson(definitionPath, definition, error))
+    // The object definitions by type (the file stem), as the game loads them.
+    std::map<std::string, json> definitions;
+    if (!definitionsPath.empty() && std::filesystem::is_directory(definitionsPath))
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(definitionsPath))
+        {
+            if (entry.path().extension() == ".kvo")
+            {
+                json definition;
+                if (!ReadJson(entry.path(), definition, error))
+                {
+                    return Fail(error);
+                }
+                definitions[entry.path().stem().string()] = definition;
+            }
+        }
+    }
+    const auto player = definitions.find("Player");
+    const bool hasDefinition = player != definitions.end();
+    const LevelGen::Tuning tuning = LevelGen::ReadTuning(route, hasDefinition ? &player->second : nullptr);
+    if (!npcsPath.empty() && std::filesystem::exists(npcsPath))
+    {
+        json npcs;
+        if (!ReadJson(npcsPath, npcs, error))
+        {
+            return Fail(error);
+        }
+        route["npcIds"] = json::array();
+        for (const json& npc : npcs.value("Npcs", json::array()))
+        {
+            route["npcIds"].push_back(npc.value("NpcID", ""));
+        }
+    }
+
+    json colours;
+    const bool hasColours = !coloursPath.empty() && std::filesystem::exists(coloursPath);
+    if (hasColours && !ReadJson(coloursPath, colours, error))
     {
         return Fail(error);
     }
-    const LevelGen::Tuning tuning = LevelGen::ReadTuning(route, hasDefinition ? &definition : nullptr);
 
     LevelGen::Layout layout;
     try
@@ -136,6 +182,12 @@ int main(int argc, char** argv)
         {
             problems.push_back("the texture \"" + path + "\" is neither in the art manifest nor made here");
         }
+    }
+    if (!definitions.empty())
+    {
+        const std::vector<std::string> content =
+            LevelGen::ValidateContent(layout, items, definitions, hasColours ? &colours : nullptr);
+        problems.insert(problems.end(), content.begin(), content.end());
     }
     if (!problems.empty())
     {

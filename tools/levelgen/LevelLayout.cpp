@@ -16,6 +16,10 @@ namespace
 constexpr float DEFAULT_BACK = 200.0f;
 // A jump starts this far inside the edge it leaves from, unless the route names its spot.
 constexpr float JUMP_EDGE_INSET = 80.0f;
+// Spikes placed behind a move's start keep this far from the player standing there, and this much floor
+// beyond them.
+constexpr float SPIKE_STANDING_GAP = 90.0f;
+constexpr float SPIKE_EDGE_ROOM = 40.0f;
 // Frames the replay waits standing after each landing before the next move.
 constexpr int SETTLE_FRAMES = 24;
 // Flyer box of its 320 x 160 sprite, and how far its wings bob.
@@ -162,30 +166,29 @@ World WorldWith(const Layout& aLayout, const std::vector<Rect>& aExtraSolids)
 }
 
 // Where the player comes to rest after a story sequence that the trigger started.
-bool EventEnd(const std::string& aEvent, const Outcome& aOutcome, const Layout& aLayout, float& aX, float& aY)
+bool EventEnd(const std::string& aEvent, const Outcome& aOutcome, const Tuning& aTuning, float& aX, float& aY)
 {
     if (aEvent == "sword")
     {
-        // The sequence walks to the sword and back to x 400, jumps straight up there and lands where it left.
-        aX = 400.0f;
+        // The sequence walks to the sword and back, jumps straight up there and lands where it left.
+        aX = aTuning.swordWalkTargetX;
         aY = aOutcome.y;
         return true;
     }
     if (aEvent == "boots")
     {
-        // The boots trigger touched in the air puts the player on the boots floor at once.
+        // The boots trigger touched in the air puts the player at the boots height at once.
         aX = aOutcome.x;
-        aY = -9609.0f;
+        aY = aTuning.bootsLandingY;
         return true;
     }
     if (aEvent == "knight")
     {
-        // The knight trigger lands the player at -23310 and walks it to x 300.
-        aX = 300.0f;
-        aY = -23310.0f;
+        // The knight trigger lands the player at its height and walks it to its spot.
+        aX = aTuning.knightWalkTargetX;
+        aY = aTuning.knightLandingY;
         return true;
     }
-    (void)aLayout;
     return false;
 }
 } // namespace
@@ -496,7 +499,7 @@ bool BuildLayout(const json& aRoute, const Tuning& aTuning, Layout& aLayout, std
                 planned.endY = outcome.y;
                 planned.platform = walker.platform;
             }
-            else if (!EventEnd(planned.event, outcome, aLayout, planned.endX, planned.endY))
+            else if (!EventEnd(planned.event, outcome, aTuning, planned.endX, planned.endY))
             {
                 return stepError("names an unknown event");
             }
@@ -531,10 +534,20 @@ bool BuildLayout(const json& aRoute, const Tuning& aTuning, Layout& aLayout, std
         // Hazards and company placed around this move.
         if (const auto it = step.find("spikes"); it != step.end())
         {
+            // On the floor the move leaves: where the route says, or behind the spot the move starts from (the
+            // part of the floor the route never crosses), clear of where the player stood.
             SpikeItem spikes;
-            spikes.x = it->at("x").get<float>();
             spikes.width = Num(*it, "width", 240.0f);
             spikes.top = current.top;
+            const float behind = planned.move.direction < 0 ? 1.0f : -1.0f;
+            const float nearEdge = planned.startX + behind * (HALF_WIDTH + SPIKE_STANDING_GAP);
+            spikes.x = Num(*it, "x", nearEdge + behind * spikes.width * 0.5f);
+            const float farEnd = behind > 0.0f ? current.right : current.left;
+            if (!it->contains("x") && behind * (farEnd - nearEdge) < spikes.width + SPIKE_EDGE_ROOM)
+            {
+                return stepError("has no room for its spikes behind its start (give the move before it more "
+                                 "\"back\")");
+            }
             aLayout.spikes.push_back(spikes);
         }
         if (step.value("spitter", false))
@@ -571,7 +584,7 @@ bool BuildLayout(const json& aRoute, const Tuning& aTuning, Layout& aLayout, std
             SceneItem npc = MakeItem("NPCLoader", it->at("id").get<std::string>(), 0.0f, 0.0f, 2.0f);
             npc.x = Num(*it, "x", std::clamp(walker.x + Num(*it, "offset", 0.0f), floor.left + 80.0f,
                                              floor.right - 80.0f));
-            npc.y = floor.top + 109.0f;
+            npc.y = floor.top + NPC_STAND_HEIGHT;
             npc.properties.push_back(Property("id", "StringId", npc.name));
             aLayout.items.push_back(npc);
         }

@@ -16,6 +16,8 @@ namespace LevelGen
 {
 inline constexpr float SLAB_THICKNESS = 100.0f;
 inline constexpr float WALL_SEGMENT_HEIGHT = 300.0f;
+// An NPC's centre stands this high above the floor it stands on.
+inline constexpr float NPC_STAND_HEIGHT = 109.0f;
 
 struct Platform
 {

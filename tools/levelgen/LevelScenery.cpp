@@ -286,6 +286,17 @@ void AddScenery(Layout& aLayout)
             const float x = floor.left + 60.0f + width * 0.5f + slot * (k + random.Unit());
             const float y = prop.hangs ? floor.top - SLAB_THICKNESS - height * 0.5f
                                        : floor.top + height * 0.5f - prop.baseline * UNITS_PER_PIXEL;
+            // Nothing grows through a floor above or hangs into one below, and no prop hides a spike strip.
+            const Rect box = Rect::Centred(std::round(x), y, width, height);
+            const bool blocked =
+                std::any_of(aLayout.platforms.begin(), aLayout.platforms.end(),
+                            [&](const Platform& aOther) { return &aOther != &floor && aOther.Box().Overlaps(box); }) ||
+                std::any_of(aLayout.spikes.begin(), aLayout.spikes.end(),
+                            [&](const SpikeItem& aSpikes) { return aSpikes.Box().Overlaps(box); });
+            if (blocked)
+            {
+                continue;
+            }
             items.push_back(SpriteItem(std::string(zone.name) + "Prop", prop.texture, std::round(x), y,
                                        prop.hangs ? HANGING_Z : PROP_Z, width, height));
         }
@@ -294,7 +305,10 @@ void AddScenery(Layout& aLayout)
     // Backgrounds: full panels in the cave and the castle, cliffs or woods at the sides higher up.
     const float panelWidth = 3400.0f;
     const float panelHeight = 2400.0f;
-    const float sideWidth = 1200.0f;
+    // The side panels frame the shaft only (over the floors they would hide the platforms' edges); they stand
+    // behind the walls, so seen in perspective they must reach past them to meet them.
+    const float sideWidth = 800.0f;
+    const float sideX = 1600.0f;
     for (float y = aLayout.bottom + panelHeight * 0.5f; y < aLayout.top; y += panelHeight)
     {
         const Zone& zone = ZoneAt(y);
@@ -313,7 +327,7 @@ void AddScenery(Layout& aLayout)
             for (const float side : {-1.0f, 1.0f})
             {
                 items.push_back(SpriteItem("Background" + style, BackgroundTexture(style, sideWidth, panelHeight),
-                                           side * 1500.0f, y, SIDE_BACKGROUND_Z, sideWidth, panelHeight));
+                                           side * sideX, y, SIDE_BACKGROUND_Z, sideWidth, panelHeight));
             }
         }
     }

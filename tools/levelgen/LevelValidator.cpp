@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -21,10 +22,26 @@ constexpr float HEADROOM = PLAYER_HEIGHT + 10.0f;
 constexpr float CHECKPOINT_FLOOR_GAP = 200.0f;
 // Hazards keep this far from where the player lands.
 constexpr float HAZARD_LANDING_GAP = 60.0f;
-// The spitter: charge (15 entries) and the release at position 11 of the spit, at 24 frames per second.
-constexpr float SPIT_DELAY = 15.0f / 24.0f + 11.0f / 24.0f;
+// The spitter's clips at 24 frames per second advance one entry per whole number of frames of the fixed step
+// that reaches 1/24 s (3 at 1/64 s, 2 at 1/32 s): the charge (15 entries), the release at entry 11 of the spit,
+// and the whole cycle of charge, spit (18) and rest (24) before it may charge again.
+constexpr float ClipEntry()
+{
+    float entry = FRAME_STEP;
+    while (entry < 1.0f / 24.0f)
+    {
+        entry += FRAME_STEP;
+    }
+    return entry;
+}
+constexpr float CLIP_ENTRY = ClipEntry();
+constexpr float SPIT_DELAY = (15.0f + 11.0f) * CLIP_ENTRY;
+constexpr float SPIT_CYCLE = (15.0f + 18.0f + 24.0f) * CLIP_ENTRY;
 constexpr float PROJECTILE_SIZE = 100.0f;
-constexpr float PROJECTILE_WATCH = 4.0f;
+// A shot that meets nothing is spent this far from its spitter.
+constexpr float PROJECTILE_RANGE = 5000.0f;
+// The sword sequence's straight jump at its walk target rises this high above the floor.
+constexpr float SWORD_JUMP_CLEARANCE = 900.0f;
 // The gate stops sliding only once its top sprite is this low.
 constexpr float GATE_STOP_Y = -24208.791f;
 
@@ -105,6 +122,13 @@ void CheckReplay(const Layout& aLayout, std::vector<std::string>& aErrors)
                 aErrors.push_back(step.label + ": replayed in the finished level it misses the \"" + step.event +
                                   "\" trigger" + (outcome.why.empty() ? "" : " (" + outcome.why + ")"));
             }
+            continue;
+        }
+        if (step.outcome.checkpoint >= 0 && outcome.checkpoint != step.outcome.checkpoint)
+        {
+            const CheckpointItem& checkpoint = aLayout.checkpoints[static_cast<size_t>(step.outcome.checkpoint)];
+            aErrors.push_back(step.label + At(": the checkpoint at (%.0f, %.0f) is not on its fall line",
+                                              checkpoint.x, checkpoint.y));
             continue;
         }
         if (outcome.kind != Outcome::Kind::Landed || outcome.solid != step.platform ||
@@ -248,45 +272,47 @@ void CheckHazards(const Layout& aLayout, std::vector<std::string>& aErrors)
         }
     }
 
-    // A spitter sees the player, charges and spits; its shot must miss the player's planned timeline.
+    // A spitter sees the player, charges and spits, rests and spits again while the player stays in sight; no
+    // shot may meet the player's planned timeline.
     const std::vector<TimedBox> timeline = RouteTimeline(aLayout);
     for (const SpitterItem& spitter : aLayout.spitters)
     {
         const Rect vicinity = spitter.Vicinity();
         const float direction = spitter.right ? 1.0f : -1.0f;
-        for (size_t i = 0; i < timeline.size(); ++i)
+        float idleFrom = -1.0e9f;   // when the spitter is idle again
+        float release = 1.0e9f;     // when the current shot leaves
+        bool flying = false;
+        bool hit = false;
+        for (const TimedBox& moment : timeline)
         {
-            if (!timeline[i].box.Overlaps(vicinity))
+            const float t = moment.time;
+            if (flying && t >= release)
             {
-                continue;
-            }
-            const float release = timeline[i].time + SPIT_DELAY;
-            bool hit = false;
-            for (size_t k = i; k < timeline.size() && timeline[k].time < release + PROJECTILE_WATCH; ++k)
-            {
-                if (timeline[k].time < release)
-                {
-                    continue;
-                }
-                const float x = spitter.x + direction * spitter.speed * (timeline[k].time - release);
+                const float x = spitter.x + direction * spitter.speed * (t - release);
                 const Rect shot = Rect::Centred(x, spitter.y, PROJECTILE_SIZE, PROJECTILE_SIZE);
-                if (std::any_of(world.solids.begin(), world.solids.end(),
-                                [&](const Rect& aSolid) { return aSolid.Overlaps(shot); }))
-                {
-                    break;
-                }
-                if (shot.Overlaps(timeline[k].box))
+                if (shot.Overlaps(moment.box))
                 {
                     hit = true;
                     break;
                 }
+                if (std::fabs(x - spitter.x) > PROJECTILE_RANGE ||
+                    std::any_of(world.solids.begin(), world.solids.end(),
+                                [&](const Rect& aSolid) { return aSolid.Overlaps(shot); }))
+                {
+                    flying = false;
+                }
             }
-            if (hit)
+            if (!flying && t >= idleFrom && moment.box.Overlaps(vicinity))
             {
-                aErrors.push_back(At("the spitter at (%.0f, %.0f) shoots the player on the planned path",
-                                     spitter.x, spitter.y));
+                release = t + SPIT_DELAY;
+                idleFrom = t + SPIT_CYCLE;
+                flying = true;
             }
-            break;
+        }
+        if (hit)
+        {
+            aErrors.push_back(At("the spitter at (%.0f, %.0f) shoots the player on the planned path", spitter.x,
+                                 spitter.y));
         }
     }
 }
@@ -311,12 +337,6 @@ void CheckCheckpoints(const Layout& aLayout, std::vector<std::string>& aErrors)
             continue;
         }
         const PlannedStep& step = aLayout.steps[static_cast<size_t>(checkpoint.step)];
-        if (step.outcome.checkpoint < 0 ||
-            &aLayout.checkpoints[static_cast<size_t>(step.outcome.checkpoint)] != &checkpoint)
-        {
-            aErrors.push_back(step.label + At(": the checkpoint at (%.0f, %.0f) is not on its fall line",
-                                              checkpoint.x, checkpoint.y));
-        }
         if (step.platform >= 0)
         {
             const Platform& floor = aLayout.platforms[static_cast<size_t>(step.platform)];
@@ -376,6 +396,20 @@ void CheckStory(const Layout& aLayout, std::vector<std::string>& aErrors)
         }
         aErrors.push_back("the story runs out of order: " + got);
     }
+    // The boots and knight sequences put the player at fixed heights: their floors must be right under them.
+    for (const PlannedStep& step : aLayout.steps)
+    {
+        const bool boots = step.event == "boots";
+        if ((boots || step.event == "knight") && step.platform >= 0)
+        {
+            const float height = boots ? aLayout.tuning.bootsLandingY : aLayout.tuning.knightLandingY;
+            if (aLayout.platforms[static_cast<size_t>(step.platform)].top + HALF_HEIGHT != height)
+            {
+                aErrors.push_back(step.label + ": the " + step.event +
+                                  At(" sequence stands the player at %.0f, not on its floor", height));
+            }
+        }
+    }
     if (const SceneItem* gate = FindItem(aLayout, "Gate"))
     {
         if (gate->y - SpriteHeight(*gate, "SpriteGate") >= GATE_STOP_Y)
@@ -393,6 +427,13 @@ void CheckStory(const Layout& aLayout, std::vector<std::string>& aErrors)
         if (item.type != "NPCLoader")
         {
             continue;
+        }
+        const bool onFloor = std::any_of(aLayout.platforms.begin(), aLayout.platforms.end(), [&](const Platform& aFloor) {
+            return aFloor.top + NPC_STAND_HEIGHT == item.y && item.x >= aFloor.left && item.x <= aFloor.right;
+        });
+        if (!onFloor)
+        {
+            aErrors.push_back("the NPC \"" + item.name + At("\" at (%.0f, %.0f) does not stand on a floor", item.x, item.y));
         }
         for (const auto& property : item.properties)
         {
@@ -414,6 +455,169 @@ std::vector<std::string> ValidateLayout(const Layout& aLayout)
     CheckHazards(aLayout, errors);
     CheckCheckpoints(aLayout, errors);
     CheckStory(aLayout, errors);
+    return errors;
+}
+
+namespace
+{
+// The value an object gives a property: its override, else its definition's default; null when neither has it.
+const nlohmann::json* PropertyValue(const SceneItem& aItem, const nlohmann::json* aDefinition, const std::string& aName)
+{
+    for (const nlohmann::json& property : aItem.properties)
+    {
+        if (property.value("name", "") == aName && property.contains("value"))
+        {
+            return &property["value"];
+        }
+    }
+    const auto properties = aDefinition != nullptr ? aDefinition->find("properties") : nlohmann::json::const_iterator();
+    if (aDefinition != nullptr && properties != aDefinition->end() && properties->is_array())
+    {
+        for (const nlohmann::json& property : *properties)
+        {
+            if (property.value("name", "") == aName && property.contains("value"))
+            {
+                return &property["value"];
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CheckDefinitions(const std::vector<SceneItem>& aItems, const std::map<std::string, nlohmann::json>& aDefinitions,
+                      std::vector<std::string>& aErrors)
+{
+    for (const SceneItem& item : aItems)
+    {
+        const auto definition = aDefinitions.find(item.type);
+        if (definition == aDefinitions.end())
+        {
+            aErrors.push_back("the object \"" + item.name + "\" names the type \"" + item.type +
+                              "\" that has no definition");
+            continue;
+        }
+        for (const nlohmann::json& property : item.properties)
+        {
+            const std::string name = property.value("name", "");
+            const std::string type = property.value("type", "");
+            bool declared = false;
+            for (const nlohmann::json& defined : definition->second.value("properties", nlohmann::json::array()))
+            {
+                declared = declared || (defined.value("name", "") == name && defined.value("type", "") == type &&
+                                        defined.value("is-per-instance", false));
+            }
+            if (!declared)
+            {
+                aErrors.push_back("the object \"" + item.name + "\" overrides \"" + name + "\" (" + type +
+                                  "), which the definition of " + item.type +
+                                  " does not declare per instance with that type");
+            }
+        }
+    }
+}
+
+void CheckLevelColours(const Layout& aLayout, const nlohmann::json& aColours, std::vector<std::string>& aErrors)
+{
+    for (const char* list : {"Background", "Character"})
+    {
+        const nlohmann::json keys = aColours.value("Colors", nlohmann::json::object()).value(list, nlohmann::json::array());
+        float lowest = std::numeric_limits<float>::infinity();
+        float highest = -std::numeric_limits<float>::infinity();
+        for (const nlohmann::json& key : keys)
+        {
+            if (!key.contains("YLevel") || !key["YLevel"].is_number() || !key.contains("Color") ||
+                !key["Color"].is_array() || key["Color"].size() != 4)
+            {
+                aErrors.push_back(std::string("a level colour key of \"") + list + "\" is not a height and four numbers");
+                continue;
+            }
+            const float y = key["YLevel"].get<float>();
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+            if (std::string(list) == "Character" && key["Color"][3].get<float>() != 1.0f)
+            {
+                aErrors.push_back(At("the character colour key at %.0f is not opaque: characters would fade there", y));
+            }
+        }
+        // Past the last key the colours blend towards transparent black.
+        if (lowest > aLayout.bottom || highest < aLayout.top)
+        {
+            aErrors.push_back(std::string("the level colours \"") + list +
+                              At("\" do not reach over the whole level (%.0f to %.0f)", aLayout.bottom, aLayout.top));
+        }
+    }
+}
+
+void CheckSky(const Layout& aLayout, const std::vector<SceneItem>& aItems,
+              const std::map<std::string, nlohmann::json>& aDefinitions, std::vector<std::string>& aErrors)
+{
+    const auto definition = aDefinitions.find("Sky");
+    const nlohmann::json* defaults = definition != aDefinitions.end() ? &definition->second : nullptr;
+    bool found = false;
+    for (const SceneItem& item : aItems)
+    {
+        if (item.type != "Sky")
+        {
+            continue;
+        }
+        found = true;
+        const nlohmann::json* night = PropertyValue(item, defaults, "NightTransitionY");
+        const nlohmann::json* day2 = PropertyValue(item, defaults, "Day2TransitionY");
+        if (night == nullptr || day2 == nullptr || !night->is_number() || !day2->is_number())
+        {
+            aErrors.push_back("the sky has no transition heights");
+            continue;
+        }
+        const float nightY = night->get<float>();
+        const float day2Y = day2->get<float>();
+        if (nightY <= day2Y || nightY >= aLayout.top || day2Y <= aLayout.bottom)
+        {
+            aErrors.push_back(At("the sky's transitions (night below %.0f, second day below %.0f) do not lie in the "
+                                 "level in that order",
+                                 nightY, day2Y));
+        }
+    }
+    if (!found)
+    {
+        aErrors.push_back("the level has no sky");
+    }
+}
+
+void CheckSwordJump(const Layout& aLayout, std::vector<std::string>& aErrors)
+{
+    for (const PlannedStep& step : aLayout.steps)
+    {
+        if (step.event != "sword" || step.platform < 0)
+        {
+            continue;
+        }
+        const float x = aLayout.tuning.swordWalkTargetX;
+        const float top = aLayout.platforms[static_cast<size_t>(step.platform)].top;
+        const Rect column{x - HALF_WIDTH, top + 1.0f, x + HALF_WIDTH, top + SWORD_JUMP_CLEARANCE};
+        for (const Platform& floor : aLayout.platforms)
+        {
+            if (floor.Box().Overlaps(column))
+            {
+                aErrors.push_back(At("a floor at top %.0f hangs over the sword sequence's jump at x %.0f", floor.top,
+                                     x));
+            }
+        }
+    }
+}
+} // namespace
+
+std::vector<std::string> ValidateContent(const Layout& aLayout, const std::vector<SceneItem>& aItems,
+                                         const std::map<std::string, nlohmann::json>& aDefinitions,
+                                         const nlohmann::json* aLevelColours)
+{
+    std::vector<std::string> errors;
+    CheckDefinitions(aItems, aDefinitions, errors);
+    if (aLevelColours != nullptr)
+    {
+        CheckLevelColours(aLayout, *aLevelColours, errors);
+    }
+    CheckSky(aLayout, aItems, aDefinitions, errors);
+    CheckSwordJump(aLayout, errors);
     return errors;
 }
 } // namespace LevelGen

@@ -11,6 +11,8 @@ namespace
 {
 // Degrees to radians as the player's single-precision constant.
 constexpr float DEGREES_TO_RADIANS = 0.01745329f;
+// A floor counts as stood on when its top is this far below the centre.
+constexpr float FLOOR_REACH = 0.55f * PLAYER_HEIGHT;
 // A wall counts as touched when its face is this share of the box width from the centre.
 constexpr float WALL_REACH = 0.55f * PLAYER_WIDTH;
 // The longest a move may take before the plan gives up on it.
@@ -35,7 +37,8 @@ int Support(const World& aWorld, float aX, float aY)
     for (size_t i = 0; i < aWorld.solids.size(); ++i)
     {
         const Rect& box = aWorld.solids[i];
-        if (std::fabs(box.maxY - feet) > 1.0f)
+        const float above = feet - box.maxY;
+        if (above < -1.0f || above >= FLOOR_REACH - HALF_HEIGHT)
         {
             continue;
         }
@@ -88,8 +91,10 @@ int Landing(const World& aWorld, float aX, float aY, float& aTop)
         {
             continue;
         }
+        // The down rays stand the player on a top within reach below its centre: a top above the feet lifts it
+        // onto the top, one a little below the feet still counts as standing (the player then stays where it is).
         const float hit = std::min(box.maxY, aY);
-        if (hit > aY - HALF_HEIGHT && (best < 0 || hit > aTop))
+        if (hit > aY - FLOOR_REACH && (best < 0 || hit > aTop))
         {
             best = static_cast<int>(i);
             aTop = hit;
@@ -247,11 +252,14 @@ Outcome Simulate(const World& aWorld, const Tuning& aTuning, RouteState& aState,
             fallSpeed = std::max(airTime * aTuning.gravity, aTuning.maxGravity);
         }
 
+        // The player's box rides on its drawn sprite, which takes the new position only when it is drawn: the
+        // story triggers and the knight meet the box where the last frame left it.
+        const Rect drawn = PlayerBox(x, y);
         x += FRAME_STEP * vx;
         y += FRAME_STEP * fallSpeed + FRAME_STEP * vy;
 
         const Rect box = PlayerBox(x, y);
-        if (const int trigger = TriggerAt(aWorld, aState, box); trigger >= 0)
+        if (const int trigger = TriggerAt(aWorld, aState, drawn); trigger >= 0)
         {
             aState.usedTriggers[static_cast<size_t>(trigger)] = true;
             out.samples.push_back({t, box, grounded});
@@ -288,7 +296,7 @@ Outcome Simulate(const World& aWorld, const Tuning& aTuning, RouteState& aState,
         {
             for (const Rect& knight : aWorld.knights)
             {
-                if (knight.Overlaps(box))
+                if (knight.Overlaps(drawn))
                 {
                     vx = KNIGHT_BOUNCE_X;
                     vy = KNIGHT_BOUNCE_Y;
@@ -309,7 +317,7 @@ Outcome Simulate(const World& aWorld, const Tuning& aTuning, RouteState& aState,
             {
                 return fail("ends inside a slab");
             }
-            y = top + HALF_HEIGHT;
+            y = std::max(y, top + HALF_HEIGHT);
             out.samples.push_back({t, PlayerBox(x, y), true});
             if (WallContact(aWorld, x, y, landed) >= 0)
             {

@@ -68,6 +68,12 @@ struct Tuning
     float maxHold = 0.75f;
     float diagonal = 1.0f;
     float deathDistance = 900.0f;
+    // Where the story sequences put the player: the heights the boots and knight triggers correct a landing to,
+    // and the x the sword and knight sequences walk to.
+    float bootsLandingY = -9609.0f;
+    float knightLandingY = -23310.0f;
+    float swordWalkTargetX = 400.0f;
+    float knightWalkTargetX = 300.0f;
 };
 
 // What the player meets: the level's boxes (slabs and walls), the checkpoints and the knight that bounce it,
