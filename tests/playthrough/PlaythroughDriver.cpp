@@ -4,9 +4,10 @@
 //
 // Each frame it advances the manual performance counter by 1/64 s, records the frame's wall time and draw calls,
 // notes scene change requests and loads, and sends the keys of the current stage: the title menu's play and
-// mode buttons, the intro (watched or skipped), the main level's moves read from the level generator's route
-// report (walk off an edge, or walk to a spot and charge a jump), the pause menu's level select between sections,
-// and the credits skip. The plan comes from "playthrough.json" in the working directory:
+// mode buttons, the intro (watched or skipped), the main level's moves along the level generator's route report,
+// the pause menu's level select between sections,
+// and the credits skip. The main level's moves are LevelGen::RouteDriver's (tools/levelgen), the same keys the
+// route replay test sends. The plan comes from "playthrough.json" in the working directory:
 //   { "report": "<route report>", "maxFrames": N, "timings": "<file>", "shots": "<folder>",
 //     "shotSteps": [step indices], "runs": [ { "mode": "easy" | "hardcore", "intro": "watch" | "skip",
 //       "sections": [ { "level": 0..3, "steps": N (absent: to the end of the route), "untilCheckpoint": bool } ] } ] }
@@ -17,6 +18,7 @@
 #include "SceneHandler.h"
 #include "Player.h"
 #include "Canvas.h"
+#include "RouteDriver.h"
 
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/Camera.h"
@@ -37,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,12 +50,12 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
 
 constexpr int64_t TICKS_PER_FRAME = 156250; // 1/64 s at 10 MHz, exact in float
-constexpr int SETTLE_FRAMES = 8;            // frames a player must stand still before the next move
 constexpr int MENU_STEP_FRAMES = 4;         // frames between two menu keys (down, up, then the menu reacts)
 constexpr int MAX_MENU_KEYS = 16;
-constexpr float SPOT_TOLERANCE = 4.0f;      // a walk to a jump spot ends this close to it
 constexpr float ARRIVAL_TOLERANCE_X = 60.0f;
 constexpr float ARRIVAL_TOLERANCE_Y = 30.0f;
+// A level start lands the player on the floor below its checkpoint, as far as this from a move's start.
+constexpr float LEVEL_START_REACH = 400.0f;
 
 const std::string SPLASH = "SplashScene.kvs";
 const std::string TITLE = "TitleScene.kvs";
@@ -70,14 +73,9 @@ struct RouteStep
     std::string label;
     float startX = 0.0f;
     float startY = 0.0f;
-    float walkTo = 0.0f;
-    int direction = 0;
-    bool jump = false;
-    int chargeFrames = 0;
     std::string event;
     float endX = 0.0f;
     float endY = 0.0f;
-    bool checkpoint = false;
 };
 
 struct Section
@@ -113,16 +111,13 @@ struct SceneChange
 
 enum class Stage
 {
-    Waiting,      // nothing to do in this scene (splash, a fade, the intro being watched)
-    TitleMenu,    // play, then the play mode
-    IntroSkip,    // two presses within the skip window
-    Arrive,       // the main level was entered: wait for the player to stand, then pick the step
-    WalkToSpot,   // a jump's walk to its spot
-    Charge,       // a jump's charge and release
-    Walk,         // walking off the edge (or into a story trigger)
-    Settle,       // waiting for the player to stand still (story sequences run here)
-    LevelSelect,  // pause menu, level select, the level's button
-    CreditsSkip,  // the credits, skipped after a while
+    Waiting,     // nothing to do in this scene (splash, a fade, the intro being watched)
+    TitleMenu,   // play, then the play mode
+    IntroSkip,   // two presses within the skip window
+    Arrive,      // the main level was entered: wait for the player to stand, then pick the move
+    Route,       // the route driver plays the section's moves
+    LevelSelect, // pause menu, level select, the level's button
+    CreditsSkip, // the credits, skipped after a while
     Done
 };
 
@@ -149,10 +144,10 @@ private:
     void StepTitle();
     void StepMainGame();
     void StartSection();
-    void StartStep();
-    void EndStep();
+    // Hands the route from move aFirst on to a new route driver.
+    void StartRoute(int aFirst);
+    void EndMove(int aMove);
     Player* GetPlayer() const;
-    bool IsStanding(const Player& aPlayer) const;
 
     bool myStarted = false;
     bool myPlanLoaded = false;
@@ -168,7 +163,10 @@ private:
     std::vector<int> myShotSteps;
     std::vector<std::string> mySceneOrder;
 
+    nlohmann::json myReport;
     std::vector<RouteStep> myRoute;
+    std::unique_ptr<LevelGen::RouteDriver> myRouteDriver;
+    int myRouteFirst = 0; // the route index of the driver's move 0
     std::vector<Run> myRuns;
     int myRun = 0;
     int mySection = 0;
@@ -184,8 +182,6 @@ private:
     int myStageFrames = 0;
     int myMenuKeys = 0;
     int myMenuPhase = 0;
-    bool myWasAirborne = false;
-    int myStillFrames = 0;
     std::vector<WPARAM> myHeld;
     std::vector<WPARAM> myTaps; // pressed last frame, released this one
 };
@@ -259,21 +255,16 @@ bool Driver::LoadPlan()
             myRuns.push_back(entry);
         }
         std::ifstream reportFile(plan.at("report").get<std::string>());
-        const nlohmann::json report = nlohmann::json::parse(reportFile);
-        for (const nlohmann::json& step : report.at("steps"))
+        myReport = nlohmann::json::parse(reportFile);
+        for (const nlohmann::json& step : myReport.at("steps"))
         {
             RouteStep entry;
             entry.label = step.value("label", std::string());
             entry.startX = step.at("start").at(0).get<float>();
             entry.startY = step.at("start").at(1).get<float>();
-            entry.walkTo = step.at("walkTo").get<float>();
-            entry.direction = step.at("direction").get<int>();
-            entry.jump = step.at("jump").get<bool>();
-            entry.chargeFrames = step.at("chargeFrames").get<int>();
             entry.event = step.value("event", std::string());
             entry.endX = step.at("end").at(0).get<float>();
             entry.endY = step.at("end").at(1).get<float>();
-            entry.checkpoint = step.value("checkpoint", false);
             myRoute.push_back(entry);
         }
     }
@@ -379,13 +370,6 @@ Player* Driver::GetPlayer() const
     return GameServices::mySceneHandler->FindFirst<Player>();
 }
 
-bool Driver::IsStanding(const Player& aPlayer) const
-{
-    const PlayerState state = aPlayer.GetState();
-    return aPlayer.GetFloorContact() < 0.0f && (state == PlayerState::Idle || state == PlayerState::LongIdle) &&
-           !aPlayer.IsClipLocked() && !aPlayer.IsUnlockScreenShown() && !aPlayer.IsCharging();
-}
-
 void Driver::OnSceneLoaded(const std::string& aScene)
 {
     mySceneOrder.push_back(aScene);
@@ -414,7 +398,7 @@ void Driver::OnSceneLoaded(const std::string& aScene)
     else if (aScene == MAIN_GAME)
     {
         myStage = Stage::Arrive;
-        myStillFrames = 0;
+        myRouteDriver.reset();
     }
     else if (aScene == CREDITS)
     {
@@ -493,79 +477,68 @@ void Driver::StartSection()
     std::printf("PLAYTHROUGH section %d of run %d: level %d\n", mySection, myRun, section.level);
     if (section.level > 0 && mySection > 0)
     {
+        ReleaseAll();
+        myRouteDriver.reset();
         myStage = Stage::LevelSelect;
         myMenuPhase = 0;
         myMenuKeys = 0;
-        return;
     }
-    StartStep();
 }
 
-void Driver::StartStep()
+void Driver::StartRoute(int aFirst)
 {
-    const RouteStep& step = myRoute[static_cast<size_t>(myStep)];
-    if (std::find(myShotSteps.begin(), myShotSteps.end(), myStep) != myShotSteps.end())
-    {
-        Screenshot("step-" + std::to_string(myStep));
-    }
-    Player* player = GetPlayer();
-    const Orv::Vector2<float> at = player->GetPosition();
-    if (std::fabs(at.x - step.startX) > ARRIVAL_TOLERANCE_X || std::fabs(at.y - step.startY) > ARRIVAL_TOLERANCE_Y)
-    {
-        std::printf("PLAYTHROUGH step %d (%s) starts at (%.1f, %.1f), planned (%.1f, %.1f)\n", myStep,
-                    step.label.c_str(), at.x, at.y, step.startX, step.startY);
-    }
+    nlohmann::json report = myReport;
+    nlohmann::json& steps = report.at("steps");
+    steps.erase(steps.begin(), steps.begin() + aFirst);
+    myRouteDriver = std::make_unique<LevelGen::RouteDriver>(report, 1.0f / 64.0f);
+    myRouteFirst = aFirst;
+    myStep = aFirst;
     myStageFrames = 0;
-    myWasAirborne = false;
-    myStage = step.jump && std::fabs(at.x - step.walkTo) > SPOT_TOLERANCE ? Stage::WalkToSpot
-              : step.jump                                                 ? Stage::Charge
-                                                                          : Stage::Walk;
+    myStage = Stage::Route;
 }
 
-void Driver::EndStep()
+void Driver::EndMove(int aMove)
 {
-    const RouteStep& step = myRoute[static_cast<size_t>(myStep)];
+    const RouteStep& step = myRoute[static_cast<size_t>(aMove)];
     const Player* player = GetPlayer();
     const Orv::Vector2<float> at = player->GetPosition();
     const bool offPlan =
         std::fabs(at.x - step.endX) > ARRIVAL_TOLERANCE_X || std::fabs(at.y - step.endY) > ARRIVAL_TOLERANCE_Y;
-    std::printf("PLAYTHROUGH step %d (%s) ended at (%.1f, %.1f)%s\n", myStep, step.label.c_str(), at.x, at.y,
+    std::printf("PLAYTHROUGH move %d (%s) ended at (%.1f, %.1f)%s\n", aMove, step.label.c_str(), at.x, at.y,
                 offPlan ? " off the plan" : "");
+    if (std::find(myShotSteps.begin(), myShotSteps.end(), aMove) != myShotSteps.end())
+    {
+        Screenshot("step-" + std::to_string(aMove));
+    }
     if (offPlan && step.event.empty())
     {
-        Fail("step " + std::to_string(myStep) + " did not end where the route says");
+        Fail("move " + std::to_string(aMove) + " did not end where the route says");
         return;
     }
-    ++myStep;
+    myStep = aMove + 1;
+    myStageFrames = 0;
     ++mySectionSteps;
     const Run& run = myRuns[static_cast<size_t>(myRun)];
     const Section& section = run.sections[static_cast<size_t>(mySection)];
     const bool sectionDone = (section.steps >= 0 && mySectionSteps >= section.steps) ||
                              (section.untilCheckpoint && player->HasTouchedCheckpoint());
-    if (myStep >= static_cast<int>(myRoute.size()))
+    if (!sectionDone || myStep >= static_cast<int>(myRoute.size()))
     {
-        myStage = Stage::Waiting; // the last step's trigger changes scene
-        return;
-    }
-    if (!sectionDone)
-    {
-        StartStep();
-        return;
+        return; // the last move's trigger changes scene
     }
     ++mySection;
-    if (mySection >= static_cast<int>(run.sections.size()))
+    if (mySection < static_cast<int>(run.sections.size()))
     {
-        if (++myRun >= static_cast<int>(myRuns.size()))
-        {
-            Finish();
-        }
-        else
-        {
-            Fail("a run ended inside the main level with runs left to play");
-        }
-        return;
+        StartSection();
     }
-    StartSection();
+    else if (++myRun >= static_cast<int>(myRuns.size()))
+    {
+        Finish();
+    }
+    else
+    {
+        Fail("a run ended inside the main level with runs left to play");
+    }
 }
 
 void Driver::StepMainGame()
@@ -579,134 +552,89 @@ void Driver::StepMainGame()
     const PlayerState state = player->GetState();
     if (state == PlayerState::DeadFloor || state == PlayerState::DeadSides || state == PlayerState::DeadRoof)
     {
-        Fail("the player died in step " + std::to_string(myStep));
+        Fail("the player died in move " + std::to_string(myStep) + " at (" +
+             std::to_string(player->GetPosition().x) + ", " + std::to_string(player->GetPosition().y) + ")");
         return;
     }
-    const bool airborne = player->GetFloorContact() >= 0.0f;
-    const bool scripted = state == PlayerState::ScriptedEventsSword || state == PlayerState::ScriptedEventsBoots ||
-                          state == PlayerState::ScriptedEventsKnight;
-    ++myStageFrames;
-    if (myStageFrames > 64 * 60)
-    {
-        Fail("step " + std::to_string(myStep) + " takes longer than a minute");
-        return;
-    }
-    if (player->IsUnlockScreenShown() && myTaps.empty() && myStageFrames % 8 == 0)
-    {
-        Tap(VK_RETURN); // "press any key" on the unlock screens
-    }
+    const bool standing = player->GetFloorContact() < 0.0f;
+    const bool inSequence = state == PlayerState::ScriptedEventsSword || state == PlayerState::ScriptedEventsBoots ||
+                            state == PlayerState::ScriptedEventsKnight;
     switch (myStage)
     {
-    case Stage::Arrive:
-        // A level start drops the player near enemies that the route passes by: it moves on as soon as it
-        // stands, as a player would.
-        if (!IsStanding(*player))
+    case Stage::Arrive: {
+        if (!standing || inSequence)
         {
             return;
         }
+        const Run& run = myRuns[static_cast<size_t>(myRun)];
+        if (mySection == 0 && run.sections[0].level == 0)
         {
-            const Run& run = myRuns[static_cast<size_t>(myRun)];
-            if (mySection == 0 && run.sections[0].level == 0)
-            {
-                myStep = 0;
-                std::printf("PLAYTHROUGH main level: run %d starts at the beginning\n", myRun);
-                StartSection();
-                return;
-            }
-            // A level start drops the player onto the floor below its checkpoint: the step that starts there.
-            const Orv::Vector2<float> at = player->GetPosition();
-            int best = -1;
-            float bestDistance = 0.0f;
-            for (size_t i = 0; i < myRoute.size(); ++i)
-            {
-                const float distance = std::fabs(myRoute[i].startX - at.x) + std::fabs(myRoute[i].startY - at.y);
-                if (best < 0 || distance < bestDistance)
-                {
-                    best = static_cast<int>(i);
-                    bestDistance = distance;
-                }
-            }
-            if (best < 0 || bestDistance > 400.0f)
-            {
-                Fail("the level start is on no step of the route");
-                return;
-            }
-            myStep = best;
-            std::printf("PLAYTHROUGH main level: level start at (%.1f, %.1f), step %d\n", at.x, at.y, myStep);
-            mySectionSteps = 0;
-            StartStep();
-        }
-        return;
-    case Stage::WalkToSpot: {
-        const RouteStep& step = myRoute[static_cast<size_t>(myStep)];
-        const float offset = step.walkTo - player->GetPosition().x;
-        if (std::fabs(offset) <= SPOT_TOLERANCE)
-        {
-            ReleaseAll();
-            myStillFrames = 0;
-            myStage = Stage::Charge;
-            myWait = SETTLE_FRAMES;
+            std::printf("PLAYTHROUGH main level: run %d starts at the beginning\n", myRun);
+            StartSection();
+            StartRoute(0);
             return;
         }
-        KeyUp(offset > 0.0f ? VK_LEFT : VK_RIGHT);
-        KeyDown(offset > 0.0f ? VK_RIGHT : VK_LEFT);
+        // A level start drops the player onto the floor below its checkpoint: the move that starts there.
+        const Orv::Vector2<float> at = player->GetPosition();
+        int best = -1;
+        float bestDistance = 0.0f;
+        for (size_t i = 0; i < myRoute.size(); ++i)
+        {
+            const float distance = std::fabs(myRoute[i].startX - at.x) + std::fabs(myRoute[i].startY - at.y);
+            if (best < 0 || distance < bestDistance)
+            {
+                best = static_cast<int>(i);
+                bestDistance = distance;
+            }
+        }
+        if (best < 0 || bestDistance > LEVEL_START_REACH)
+        {
+            Fail("the level start is on no move of the route");
+            return;
+        }
+        std::printf("PLAYTHROUGH main level: level start at (%.1f, %.1f), move %d\n", at.x, at.y, best);
+        StartRoute(best);
         return;
     }
-    case Stage::Charge: {
-        const RouteStep& step = myRoute[static_cast<size_t>(myStep)];
-        if (myHeld.empty())
+    case Stage::Route: {
+        if (++myStageFrames > 64 * 90)
         {
-            if (!IsStanding(*player))
-            {
-                return;
-            }
-            // The jump key starts the charge; the direction key, down from the same frame, counts as held from
-            // the next one, and the player does not walk while it charges.
-            KeyDown(VK_SPACE);
-            if (step.direction != 0)
-            {
-                KeyDown(step.direction < 0 ? VK_LEFT : VK_RIGHT);
-            }
-            myStillFrames = 0;
+            Fail("move " + std::to_string(myStep) + " takes longer than 90 s");
             return;
         }
-        if (std::find(myHeld.begin(), myHeld.end(), static_cast<WPARAM>(VK_SPACE)) != myHeld.end())
+        LevelGen::RouteView view;
+        view.x = player->GetPosition().x;
+        view.y = player->GetPosition().y;
+        view.standing = standing;
+        view.inSequence = inSequence;
+        view.unlockScreen = player->IsUnlockScreenShown();
+        view.credits = GameServices::mySceneHandler->GetCurrentSceneName() == CREDITS;
+        for (const LevelGen::RouteKeyEvent& key : myRouteDriver->Frame(view))
         {
-            if (++myStillFrames > step.chargeFrames)
+            const WPARAM code = key.key == LevelGen::RouteKey::Left    ? VK_LEFT
+                                : key.key == LevelGen::RouteKey::Right ? VK_RIGHT
+                                : key.key == LevelGen::RouteKey::Jump  ? VK_SPACE
+                                                                       : VK_RETURN;
+            if (key.down)
             {
-                KeyUp(VK_SPACE);
+                KeyDown(code);
             }
+            else
+            {
+                KeyUp(code);
+            }
+        }
+        if (!myRouteDriver->Stalled().empty())
+        {
+            Fail("the route stalls: " + myRouteDriver->Stalled());
             return;
         }
-        if (airborne)
+        if (myRouteDriver->EndedMove() >= 0)
         {
-            ReleaseAll();
-            myWasAirborne = true;
-            myStillFrames = 0;
-            myStage = Stage::Settle;
+            EndMove(myRouteFirst + myRouteDriver->EndedMove());
         }
         return;
     }
-    case Stage::Walk: {
-        const RouteStep& step = myRoute[static_cast<size_t>(myStep)];
-        if (airborne || scripted)
-        {
-            ReleaseAll();
-            myWasAirborne = airborne;
-            myStillFrames = 0;
-            myStage = Stage::Settle;
-            return;
-        }
-        KeyDown(step.direction < 0 ? VK_LEFT : VK_RIGHT);
-        return;
-    }
-    case Stage::Settle:
-        myStillFrames = IsStanding(*player) && !scripted ? myStillFrames + 1 : 0;
-        if (myStillFrames >= SETTLE_FRAMES)
-        {
-            EndStep();
-        }
-        return;
     case Stage::LevelSelect: {
         const int level = myRuns[static_cast<size_t>(myRun)].sections[static_cast<size_t>(mySection)].level;
         if (myMenuPhase == 0)

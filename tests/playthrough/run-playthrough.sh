@@ -2,8 +2,8 @@
 # Plays the game through headless in a fresh run folder laid out like ./scripts/play does (content, then the
 # generated assets), driven by the playthrough driver linked into the executable: the splash, the title menu
 # (easy play), the intro watched to its end, the main level from its start through the sword sequence, then the
-# later levels entered through the pause menu's level select and played along the route to the credits
-# trigger, the credits skipped back to the title, and a hardcore run (intro skipped) to its first checkpoint.
+# later levels entered through the pause menu's level select and played along the route to the credits trigger,
+# the credits skipped back to the title, and a hardcore run (intro skipped) to its first checkpoint.
 # It must end with the driver's "finished" line, the scenes in the expected order, exit code 0, no sanitizer
 # report and no assertion report.
 # Usage: run-playthrough.sh <game executable> <content folder> <generated folder> <route report>
@@ -25,42 +25,31 @@ cp -r "$content/." "$run/"
 cp -r "$generated/." "$run/"
 cp "$report" "$run/route.report.json"
 
-if [ -n "${PLAYTHROUGH_SHIPPED:-}" ]; then
-    python3 - "$run/settings/Game.json" <<'PY'
+# The shipped settings without vsync; unless PLAYTHROUGH_SHIPPED is set, at a small window and render size.
+python3 - "$run/settings/Game.json" "${PLAYTHROUGH_SHIPPED:-}" <<'PY'
 import json, sys
-path = sys.argv[1]
+path, shipped = sys.argv[1], sys.argv[2]
 settings = json.load(open(path))
 settings["enable_vsync"] = False
+if not shipped:
+    window = settings["window_settings"]
+    window["window_size"] = {"w": 320, "h": 180}
+    window["render_size"] = {"w": 320, "h": 180}
 json.dump(settings, open(path, "w"), indent=4)
 PY
-else
-    cat > "$run/settings/Game.json" <<'JSON'
-{
-    "assets_path": { "engine": "engine", "game": "game", "cooked": "cooked" },
-    "window_settings": {
-        "title": "Plunge playthrough",
-        "clear_color": { "r": 0.2, "g": 0.3, "b": 0.4, "a": 1.0 },
-        "window_size": { "w": 320, "h": 180 },
-        "render_size": { "w": 320, "h": 180 }
-    },
-    "enable_vsync": false,
-    "debug_features": [ "None" ]
-}
-JSON
-fi
 
 if [ -n "${PLAYTHROUGH_PLAN:-}" ]; then
     cp "$PLAYTHROUGH_PLAN" "$run/playthrough.json"
 else
-    # The first section reaches the first checkpoint and a few floors past it; level 2 starts a section that
-    # runs through the boots sequence; level 3 runs to the gate, the knight, the prince and the credits trigger.
+    # The first section plays the sword sequence, the first checkpoint and the floor past it; the later ones
+    # start at level 2 and level 3 through the pause menu's level select, and the last runs past the gate, the
+    # knight and the prince to the credits trigger.
     cat > "$run/playthrough.json" <<'JSON'
 {
     "report": "route.report.json",
     "maxFrames": 40000,
     "runs": [
-        { "mode": "easy", "intro": "watch",
-          "sections": [ { "level": 0, "steps": 6 }, { "level": 2, "steps": 6 }, { "level": 3 } ] },
+        { "mode": "easy", "intro": "watch", "sections": [ { "level": 0, "steps": 4 }, { "level": 2, "steps": 2 }, { "level": 3 } ] },
         { "mode": "hardcore", "intro": "skip", "sections": [ { "level": 0, "untilCheckpoint": true } ] }
     ]
 }
