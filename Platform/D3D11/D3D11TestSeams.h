@@ -143,6 +143,11 @@ enum class PresentRoute
 };
 void SetPresentRoute(PresentRoute aRoute);
 
+// Called after every successful Present that showed a frame (not for DXGI_PRESENT_TEST), once per frame the
+// program shows: a hook for drivers that time or steer a whole program from outside its frame loop. Null: none.
+using PresentObserver = void (*)();
+void SetPresentObserver(PresentObserver aObserver);
+
 // Adapters that later factories enumerate, in order; GetDesc reports them as given. Reset: the one GL adapter.
 struct ScriptedAdapter
 {
@@ -165,6 +170,7 @@ HWND CreateTestWindow(int aWidth, int aHeight);
 void ResizeTestWindow(HWND aWindow, int aWidth, int aHeight);
 void DestroyTestWindow(HWND aWindow);
 
-// Undoes every seam above: failures, counts, draws, capture, the present route, adapters, validation messages.
+// Undoes every seam above: failures, counts, draws, capture, the present route, the present observer, adapters,
+// validation messages.
 void ResetAll();
 } // namespace D3D11Test

@@ -26,6 +26,7 @@ std::vector<std::string> gValidationMessages;
 std::optional<std::vector<D3D11Test::ScriptedAdapter>> gAdapters;
 std::atomic<size_t> gLiveObjects = 0;
 bool gPresentCapture = false;
+D3D11Test::PresentObserver gPresentObserver = nullptr;
 D3D11Test::PresentRoute gPresentRoute = D3D11Test::PresentRoute::Automatic;
 
 HRESULT TakeInjection(D3D11Test::Call aCall)
@@ -77,6 +78,14 @@ void ReportMisuse(std::string_view aText)
         std::printf("D3D11 validation: further messages are not shown\n");
     }
     std::fflush(stdout);
+}
+
+void NotifyPresented()
+{
+    if (gPresentObserver != nullptr)
+    {
+        gPresentObserver();
+    }
 }
 
 bool IsPresentCaptureOn()
@@ -185,10 +194,16 @@ void SetPresentRoute(PresentRoute aRoute)
     gPresentRoute = aRoute;
 }
 
+void SetPresentObserver(PresentObserver aObserver)
+{
+    gPresentObserver = aObserver;
+}
+
 void ResetAll()
 {
     gPresentCapture = false;
     gPresentRoute = PresentRoute::Automatic;
+    gPresentObserver = nullptr;
     ResetFailures();
     ResetCallCounts();
     ClearDraws();

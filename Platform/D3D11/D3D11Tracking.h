@@ -21,6 +21,8 @@ void ReportMisuse(std::string_view aText);
 void RecordDraw(const D3D11Test::PipelineSnapshot& aSnapshot);
 bool IsDrawLogFull();
 bool IsPresentCaptureOn();
+// Runs the test observer of a shown frame, when one is set.
+void NotifyPresented();
 D3D11Test::PresentRoute GetPresentRoute();
 
 void ObjectCreated();

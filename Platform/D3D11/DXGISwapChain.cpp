@@ -166,6 +166,7 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
         glEnable(GL_SCISSOR_TEST);
     }
     SDL_GL_SwapWindow(window);
+    NotifyPresented();
     return S_OK;
 }
 

@@ -58,7 +58,7 @@ void UIText::RefreshText()
     {
         return;
     }
-    myTextObject = Text("Text/arial.ttf", 14, 0);
+    myTextObject = Text(Text::PLACEHOLDER_FONT, Text::PLACEHOLDER_FONT_SIZE, 0);
     myTextObject.SetFont(fontPath.GetString(), myFontSize, 0);
     myTextObject.SetText(myText);
     myTextObject.SetScale(myFontScale);

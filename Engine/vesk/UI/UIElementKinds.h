@@ -47,7 +47,7 @@ struct UIText
     int32_t myVerticalAlign = 0;                   // 0 top, 1 centre, 2 bottom; others as 0
     CopyOnWriteWrapper<SceneReference> myFontPath; // without one the text never draws
     Color myTint{1.0f, 1.0f, 1.0f, 1.0f};
-    Text myTextObject{"Text/arial.ttf", 14, 0};
+    Text myTextObject{Text::PLACEHOLDER_FONT, Text::PLACEHOLDER_FONT_SIZE, 0};
 
     static void FromJson(const nlohmann::json& aData, UIText& aText);
     // Rebuilds the text object from the fields; does nothing without a font path.

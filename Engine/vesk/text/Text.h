@@ -21,6 +21,11 @@ class TextService;
 class Text
 {
 public:
+    // The font every UI text is built on before it takes its own. The text service keeps it loaded for its life:
+    // a canvas builds and drops a text on it for each of its text elements, and each rebuild made a new atlas.
+    static constexpr const char* PLACEHOLDER_FONT = "Text/arial.ttf";
+    static constexpr int PLACEHOLDER_FONT_SIZE = 14;
+
     Text() = default;
     // Gets the font through the engine's text service; without an engine the text has no service and no font.
     Text(const std::string& aFontPath, int aFontSize, uint8_t aBorderSize);

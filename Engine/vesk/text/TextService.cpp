@@ -76,6 +76,10 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     {
         return nullptr;
     }
+    if (aSize == Text::PLACEHOLDER_FONT_SIZE && aBorder == 0 && aPath == Text::PLACEHOLDER_FONT)
+    {
+        myPlaceholderFont = font;
+    }
     return font;
 }
 

@@ -53,6 +53,8 @@ private:
     static bool CreateAtlasTexture(InternalTextAndFontData& aFont);
 
     FT_Library myLibrary = nullptr;
+    // Text::PLACEHOLDER_FONT, kept loaded for the service's life once loaded.
+    std::shared_ptr<InternalTextAndFontData> myPlaceholderFont;
     std::unordered_map<std::string, std::weak_ptr<InternalTextAndFontData>, KeyHash> myFontCache;
 };
 } // namespace Orv

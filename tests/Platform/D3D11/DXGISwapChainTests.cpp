@@ -69,6 +69,29 @@ TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroUprightAndKeepsItsContents)
 
 namespace
 {
+int gObservedPresents = 0;
+}
+
+// The present observer sees each shown frame once, after its copy to the window; a test present shows nothing.
+TEST_F(IDXGISwapChainTest, PresentObserverRunsOncePerShownFrame)
+{
+    gObservedPresents = 0;
+    D3D11Test::SetPresentObserver([] { ++gObservedPresents; });
+    EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
+    EXPECT_EQ(mySwapChain->Present(0, DXGI_PRESENT_TEST), S_OK);
+    EXPECT_EQ(gObservedPresents, 1);
+    D3D11Test::FailCall(D3D11Test::Call::Present);
+    EXPECT_EQ(mySwapChain->Present(0, 0), E_FAIL);
+    EXPECT_EQ(gObservedPresents, 1);
+    EXPECT_EQ(mySwapChain->Present(1, 0), S_OK);
+    EXPECT_EQ(gObservedPresents, 2);
+    D3D11Test::ResetAll();
+    EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
+    EXPECT_EQ(gObservedPresents, 2);
+}
+
+namespace
+{
 uint64_t ContextMoves()
 {
     return D3D11Test::GetCallCount(D3D11Test::Call::MakeCurrent);

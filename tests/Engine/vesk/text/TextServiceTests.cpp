@@ -63,6 +63,20 @@ TEST_F(TextServiceTest, FontsAreSharedByPathSizeAndBorderAndRebuiltOnceReleased)
     EXPECT_NE(Service().GetOrLoadFont(FONT, 20, 0), nullptr);
 }
 
+// Every UI text is built on the placeholder font before it takes its own, so the service keeps that one loaded:
+// dropping the last text on it does not free its atlas (a canvas load would otherwise rebuild it per text).
+TEST_F(TextServiceTest, ThePlaceholderFontStaysLoadedWithoutHolders)
+{
+    const std::weak_ptr<InternalTextAndFontData> watch =
+        Service().GetOrLoadFont(Text::PLACEHOLDER_FONT, Text::PLACEHOLDER_FONT_SIZE, 0);
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(Service().GetOrLoadFont(Text::PLACEHOLDER_FONT, Text::PLACEHOLDER_FONT_SIZE, 0), watch.lock());
+    // The same file at another size or with a border is cached weakly as any font.
+    std::weak_ptr<InternalTextAndFontData> bordered =
+        Service().GetOrLoadFont(Text::PLACEHOLDER_FONT, Text::PLACEHOLDER_FONT_SIZE, 1);
+    EXPECT_TRUE(bordered.expired());
+}
+
 TEST_F(TextServiceTest, UnloadableFontsGiveAnEmptyFont)
 {
     EXPECT_EQ(Service().GetOrLoadFont(FONT, -1, 0), nullptr);
