@@ -4,8 +4,12 @@
 #include "FMOD/TestSeams.h"
 
 #include <SDL.h>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -46,7 +50,10 @@ bool ConvertToMixFormat(SDL_AudioFormat aFormat, int aChannels, int aRate, const
     aData.channels = channels;
     aData.samples.resize(static_cast<size_t>(outBytes) / sizeof(float));
     aData.samples.resize(aData.samples.size() - aData.samples.size() % static_cast<size_t>(channels));
-    std::memcpy(aData.samples.data(), buffer.data(), aData.samples.size() * sizeof(float));
+    if (!aData.samples.empty()) // an empty vector's data() may be null, which memcpy may not be given
+    {
+        std::memcpy(aData.samples.data(), buffer.data(), aData.samples.size() * sizeof(float));
+    }
     return true;
 }
 
@@ -74,12 +81,116 @@ bool DecodeWav(const std::filesystem::path& aPath, SampleData& aData)
     return converted;
 }
 
+// The first packets of an Ogg stream, joined from the segments of its pages in file order.
+std::vector<std::vector<uint8_t>> ReadFirstOggPackets(const std::vector<uint8_t>& aFile, size_t aCount)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    std::vector<uint8_t> packet;
+    size_t page = 0;
+    while (packets.size() < aCount && aFile.size() - page >= 27 && std::memcmp(&aFile[page], "OggS", 4) == 0)
+    {
+        const size_t segments = aFile[page + 26];
+        size_t data = page + 27 + segments;
+        if (data > aFile.size())
+        {
+            break;
+        }
+        for (size_t i = 0; i < segments && packets.size() < aCount; ++i)
+        {
+            const size_t length = aFile[page + 27 + i];
+            if (length > aFile.size() - data)
+            {
+                return packets;
+            }
+            packet.insert(packet.end(), aFile.begin() + static_cast<std::ptrdiff_t>(data),
+                          aFile.begin() + static_cast<std::ptrdiff_t>(data + length));
+            data += length;
+            if (length < 255)
+            {
+                packets.push_back(std::move(packet));
+                packet.clear();
+            }
+        }
+        page = data;
+    }
+    return packets;
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& aBytes, size_t aOffset)
+{
+    return static_cast<uint32_t>(aBytes[aOffset]) | (static_cast<uint32_t>(aBytes[aOffset + 1]) << 8) |
+           (static_cast<uint32_t>(aBytes[aOffset + 2]) << 16) | (static_cast<uint32_t>(aBytes[aOffset + 3]) << 24);
+}
+
+// The comment header's vendor text and comments, each a 32-bit length and that many bytes, must lie inside the
+// packet. stb_vorbis 1.22 trusts these lengths: it reads up to 2^31 bytes one at a time past the packet's end,
+// and when an allocation for them fails it frees list entries it never set.
+bool CommentsFit(const std::vector<uint8_t>& aPacket)
+{
+    size_t position = 7;
+    auto skipText = [&]() {
+        if (aPacket.size() - position < 4)
+        {
+            return false;
+        }
+        const uint32_t length = ReadU32(aPacket, position);
+        position += 4;
+        if (length > aPacket.size() - position)
+        {
+            return false;
+        }
+        position += length;
+        return true;
+    };
+    if (aPacket.size() < position || !skipText() || aPacket.size() - position < 4)
+    {
+        return false;
+    }
+    const uint32_t count = ReadU32(aPacket, position);
+    position += 4;
+    if (count > (aPacket.size() - position) / 4)
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!skipText())
+        {
+            return false;
+        }
+    }
+    return position < aPacket.size() && (aPacket[position] & 1) != 0; // the framing bit
+}
+
+// The identification, comment and setup headers as stb_vorbis reads them, checked before it sees the file:
+// the identification header alone on the first page, then the comment header, then a complete setup header.
+bool VorbisHeadersFit(const std::vector<uint8_t>& aFile)
+{
+    if (aFile.size() < 28 || aFile[26] != 1 || aFile[27] != 30)
+    {
+        return false;
+    }
+    const std::vector<std::vector<uint8_t>> packets = ReadFirstOggPackets(aFile, 3);
+    auto isHeader = [&](size_t aIndex, uint8_t aType) {
+        return packets.size() > aIndex && packets[aIndex].size() >= 7 && packets[aIndex][0] == aType &&
+               std::memcmp(&packets[aIndex][1], "vorbis", 6) == 0;
+    };
+    return isHeader(0, 1) && isHeader(1, 3) && isHeader(2, 5) && CommentsFit(packets[1]);
+}
+
 bool DecodeOgg(const std::filesystem::path& aPath, SampleData& aData)
 {
+    std::ifstream file(aPath, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!VorbisHeadersFit(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX))
+    {
+        return false;
+    }
     int channels = 0;
     int rate = 0;
     short* samples = nullptr;
-    const int frames = stb_vorbis_decode_filename(aPath.c_str(), &channels, &rate, &samples);
+    const int frames =
+        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &samples);
     if (frames < 0 || samples == nullptr)
     {
         std::free(samples);
