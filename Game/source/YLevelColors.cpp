@@ -1,6 +1,7 @@
 // Level colours by height; see YLevelColors.h.
 #include "YLevelColors.h"
 
+#include "vesk/core/JsonNumber.h"
 #include "vesk/settings/Settings.h"
 
 #include "WinFS/AssetPath.h"
@@ -65,10 +66,10 @@ float Dot(const Orv::Color& aLeft, const Orv::Color& aRight)
 
 void from_json(const nlohmann::json& aJson, YLevelEntry& aEntry)
 {
-    aEntry.myYLevel = aJson.at("YLevel").get<float>();
+    using Orv::JsonNumber::Float;
+    aEntry.myYLevel = Float(aJson.at("YLevel"));
     const nlohmann::json& color = aJson.at("Color");
-    aEntry.myColor = Orv::Color(color.at(0).get<float>(), color.at(1).get<float>(), color.at(2).get<float>(),
-                                color.at(3).get<float>());
+    aEntry.myColor = Orv::Color(Float(color.at(0)), Float(color.at(1)), Float(color.at(2)), Float(color.at(3)));
 }
 
 std::string YLevelColors::GetDefaultFileText()

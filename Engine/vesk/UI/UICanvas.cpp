@@ -3,6 +3,7 @@
 
 #include "vesk/UI/UIDraw.h"
 #include "vesk/drawers/SpriteDrawer.h"
+#include "vesk/scene/JsonRead.h"
 #include "vesk/settings/Settings.h"
 
 #include "WinFS/AssetPath.h"
@@ -51,7 +52,7 @@ void UICanvas::ParseDocument(const char* aPath, const nlohmann::json& aDocument)
     if (const auto it = aDocument.find("referenceResolution");
         it != aDocument.end() && it->is_array() && it->size() == 2)
     {
-        const Vector2<int> resolution((*it)[0].get<int>(), (*it)[1].get<int>());
+        const Vector2<int> resolution(JsonRead::Int((*it)[0]), JsonRead::Int((*it)[1]));
         // A dimension of 0 or less would make every scale factor infinite.
         if (resolution.x > 0 && resolution.y > 0)
         {
@@ -74,7 +75,7 @@ void UICanvas::ParseDocument(const char* aPath, const nlohmann::json& aDocument)
     {
         for (const nlohmann::json& index : *it)
         {
-            myRenderOrder.push_back(index.get<int32_t>());
+            myRenderOrder.push_back(JsonRead::Int(index));
         }
     }
 }

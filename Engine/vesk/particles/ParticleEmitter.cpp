@@ -3,6 +3,7 @@
 
 #include "vesk/Math/Quaternion.h"
 #include "vesk/core/Assert.h"
+#include "vesk/core/JsonNumber.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/loaders/TextureManager.h"
@@ -47,7 +48,7 @@ void ReadNumber(const nlohmann::json& aObject, const char* aKey, float& aOut)
     const auto it = aObject.find(aKey);
     if (it != aObject.end() && it->is_number())
     {
-        aOut = it->get<float>();
+        aOut = JsonNumber::Float(*it);
     }
 }
 
@@ -127,16 +128,20 @@ ParticleEmitter::ParticleEmitter(std::string aPath)
         // Only numbers written with a fraction or exponent: "duration": 2 keeps the default.
         if (const auto it = document.find("duration"); it != document.end() && it->is_number_float())
         {
-            myDuration = it->get<float>();
+            myDuration = JsonNumber::Float(*it);
         }
         if (const auto it = document.find("particle-interval"); it != document.end() && it->is_number_float())
         {
-            myParticleInterval = it->get<float>();
+            myParticleInterval = JsonNumber::Float(*it);
         }
         ReadBool(document, "burst", myBurst);
         if (const auto it = document.find("count"); it != document.end() && it->is_number())
         {
-            const int count = ToClampedInt(*it, 0.0, static_cast<double>(INT_MAX));
+            int count = ToClampedInt(*it, 0.0, static_cast<double>(INT_MAX));
+            if (!ORV_ASSERT(count <= MAX_PARTICLE_COUNT && "Particle count over the maximum"))
+            {
+                count = MAX_PARTICLE_COUNT;
+            }
             myParticles.resize(static_cast<size_t>(count));
             myInstances.resize(static_cast<size_t>(count));
         }

@@ -25,6 +25,10 @@ public:
         bool operator()(const char* aLeft, const char* aRight) const { return std::strcmp(aLeft, aRight) < 0; }
     };
 
+    // The largest pool a file may ask for: every particle and its sprite instance take about 300 bytes. A larger
+    // "count" is reported and cut to this.
+    static constexpr int MAX_PARTICLE_COUNT = 100000;
+
     // The placeholder: 100 dead particles and no properties; it never plays.
     ParticleEmitter();
     // Loads aPath relative to the game assets folder. A missing file is reported and then raises the JSON

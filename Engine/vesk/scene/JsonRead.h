@@ -2,10 +2,10 @@
 // texts; the helpers only make sure no read goes past an array or mutates the document.
 #pragma once
 
+#include "vesk/core/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cfloat>
-#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,52 +48,9 @@ inline bool Bool(const json& aValue)
     return aValue.get<bool>(); // 302 "type must be boolean" for anything else
 }
 
-// Any number or a boolean. Doubles beyond the float range are clamped, since the conversion would be undefined.
-inline float Float(const json& aValue)
-{
-    if (aValue.is_number_float())
-    {
-        const double value = aValue.get<double>();
-        if (value > FLT_MAX)
-        {
-            return FLT_MAX;
-        }
-        if (value < -FLT_MAX)
-        {
-            return -FLT_MAX;
-        }
-        return static_cast<float>(value);
-    }
-    return aValue.get<float>(); // integers and booleans convert; anything else throws 302 "type must be number"
-}
-
-// Integers as they are, unsigned ones cut to 32 bits, doubles clamped to the int range and truncated toward zero,
-// booleans as 0 or 1.
-inline int32_t Int(const json& aValue)
-{
-    if (aValue.is_number_float())
-    {
-        const double value = aValue.get<double>();
-        if (value >= static_cast<double>(INT32_MAX))
-        {
-            return INT32_MAX;
-        }
-        if (value <= static_cast<double>(INT32_MIN))
-        {
-            return INT32_MIN;
-        }
-        return static_cast<int32_t>(value);
-    }
-    if (aValue.is_number_unsigned())
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(aValue.get<uint64_t>()));
-    }
-    if (aValue.is_number_integer())
-    {
-        return static_cast<int32_t>(aValue.get<int64_t>());
-    }
-    return aValue.get<int32_t>(); // booleans convert; anything else throws 302 "type must be number"
-}
+// Numbers through the clamping conversions every data reader shares.
+using JsonNumber::Float;
+using JsonNumber::Int;
 
 // Elements 0 to aCount - 1 as floats. A non-array throws type_error 305 ("cannot use operator[] with a numeric
 // argument"), a short array out_of_range 401, a non-number element type_error 302.
