@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace DirectX
 {
@@ -352,13 +351,12 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
 
 bool ReadDdsImage(const std::filesystem::path& aPath, DdsImage& aImage, std::string& aError)
 {
-    std::ifstream file(WinFS::ResolveOnDisk(aPath), std::ios::binary);
-    if (!file)
+    std::vector<uint8_t> bytes;
+    if (!WinFS::ReadWholeFile(aPath, bytes))
     {
         aImage = DdsImage{};
         return Fail(aError, "file does not open");
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ParseDdsImage(bytes, aImage, aError);
 }
 

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace DirectX
@@ -136,7 +134,8 @@ bool CheckBeforeDecoding(std::span<const uint8_t> aFile, int& aWidth, int& aHeig
     if (!stbi_info_from_memory(aFile.data(), static_cast<int>(aFile.size()), &aWidth, &aHeight, &channels) ||
         aWidth <= 0 || aHeight <= 0)
     {
-        aError = stbi_failure_reason() ? stbi_failure_reason() : "no image size";
+        aError = std::string("the image header does not read (") +
+                 (stbi_failure_reason() ? stbi_failure_reason() : "no size") + ")";
         return false;
     }
     const uint64_t pixels = static_cast<uint64_t>(aWidth) * static_cast<uint64_t>(aHeight);
@@ -215,14 +214,13 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
 
 bool DecodeImageFile(const std::filesystem::path& aPath, size_t aMaxSize, DecodedImage& aImage, std::string& aError)
 {
-    std::ifstream file(WinFS::ResolveOnDisk(aPath), std::ios::binary);
-    if (!file)
+    std::vector<uint8_t> bytes;
+    if (!WinFS::ReadWholeFile(aPath, bytes))
     {
         aImage = DecodedImage{};
         aError = "file does not open";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return DecodeImage(bytes, aMaxSize, aImage, aError);
 }
 } // namespace DirectX

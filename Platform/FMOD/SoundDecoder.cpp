@@ -2,14 +2,13 @@
 #include "FMOD/SoundDecoder.h"
 
 #include "FMOD/TestSeams.h"
+#include "WinFS/AssetPath.h"
 
 #include <SDL.h>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -180,9 +179,8 @@ bool VorbisHeadersFit(const std::vector<uint8_t>& aFile)
 
 bool DecodeOgg(const std::filesystem::path& aPath, SampleData& aData)
 {
-    std::ifstream file(aPath, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!VorbisHeadersFit(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX))
+    std::vector<uint8_t> bytes;
+    if (!WinFS::ReadWholeFile(aPath, bytes) || !VorbisHeadersFit(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX))
     {
         return false;
     }

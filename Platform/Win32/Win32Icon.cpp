@@ -8,8 +8,6 @@
 #include <SDL.h>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stb_image.h>
 
 using namespace Win32Internal;
@@ -182,14 +180,9 @@ HANDLE LoadImageW(HINSTANCE aInstance, LPCWSTR aName, UINT aType, int aWidth, in
     {
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
     IconRecord icon;
-    if (!file.good() && !file.eof())
-    {
-        return nullptr;
-    }
-    if (!DecodeIco(bytes, icon))
+    if (!WinFS::ReadWholeFile(path, bytes) || !DecodeIco(bytes, icon))
     {
         return nullptr;
     }
@@ -197,4 +190,9 @@ HANDLE LoadImageW(HINSTANCE aInstance, LPCWSTR aName, UINT aType, int aWidth, in
     const uintptr_t id = (state.nextIconId++ << 4) | 0x4;
     state.icons.emplace(id, std::move(icon));
     return reinterpret_cast<HANDLE>(id);
+}
+
+BOOL DestroyIcon(HICON aIcon)
+{
+    return GetState().icons.erase(reinterpret_cast<uintptr_t>(aIcon)) != 0 ? TRUE : FALSE;
 }

@@ -2,6 +2,7 @@
 #include "vesk/UI/UICanvas.h"
 
 #include "vesk/UI/UIDraw.h"
+#include "vesk/core/TextFile.h"
 #include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/scene/JsonRead.h"
 #include "vesk/settings/Settings.h"
@@ -11,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 namespace Orv
 {
@@ -25,9 +26,10 @@ void UICanvas::Parse(const char* aPath)
 {
     const std::filesystem::path file =
         WinFS::ResolveOnDisk(std::filesystem::path(GetGameAssetsPath()) / WinFS::ToGenericPath(aPath));
-    std::ifstream stream(file);
-    // A missing file leaves the stream empty, which the parser reports as a parse error.
-    ParseDocument(aPath, nlohmann::json::parse(stream));
+    // A missing file or a folder leaves the text empty, which the parser reports as a parse error.
+    std::string text;
+    TextFile::ReadTextFile(file, text);
+    ParseDocument(aPath, nlohmann::json::parse(text));
 }
 
 void UICanvas::ParseDocument(const char* aPath, const nlohmann::json& aDocument)

@@ -4,6 +4,7 @@
 #include "vesk/Math/Quaternion.h"
 #include "vesk/core/Assert.h"
 #include "vesk/core/JsonNumber.h"
+#include "vesk/core/TextFile.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/loaders/TextureManager.h"
@@ -15,7 +16,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace Orv
 {
@@ -115,8 +115,10 @@ ParticleEmitter::ParticleEmitter(std::string aPath)
         WinFS::ResolveOnDisk(std::filesystem::path(GetGameAssetsPath()) / WinFS::ToGenericPath(aPath));
     // The throwing form on purpose: a filesystem failure other than a missing file raises its own error.
     ORV_ASSERT(std::filesystem::exists(path));
-    std::ifstream stream(path);
-    const nlohmann::json document = nlohmann::json::parse(stream);
+    // A missing file or a folder leaves the text empty, which the parser reports as a parse error.
+    std::string text;
+    TextFile::ReadTextFile(path, text);
+    const nlohmann::json document = nlohmann::json::parse(text);
 
     if (document.is_object())
     {
