@@ -117,6 +117,13 @@ bool BmpPixelsFit(std::span<const uint8_t> aFile, uint32_t aWidth, uint32_t aHei
     return uint64_t{offset} + rowBytes * aHeight <= aFile.size();
 }
 
+// stb's reason for the last failure, as " (reason)"; some of its failures leave none, or an empty one.
+std::string StbReason()
+{
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && *reason != '\0' ? std::string(" (") + reason + ")" : std::string();
+}
+
 // The checks made on the file before stb decodes it; false with the reason in aError.
 bool CheckBeforeDecoding(std::span<const uint8_t> aFile, int& aWidth, int& aHeight, std::string& aError)
 {
@@ -134,8 +141,7 @@ bool CheckBeforeDecoding(std::span<const uint8_t> aFile, int& aWidth, int& aHeig
     if (!stbi_info_from_memory(aFile.data(), static_cast<int>(aFile.size()), &aWidth, &aHeight, &channels) ||
         aWidth <= 0 || aHeight <= 0)
     {
-        aError = std::string("the image header does not read (") +
-                 (stbi_failure_reason() ? stbi_failure_reason() : "no size") + ")";
+        aError = "the image header does not read" + StbReason();
         return false;
     }
     const uint64_t pixels = static_cast<uint64_t>(aWidth) * static_cast<uint64_t>(aHeight);
@@ -192,7 +198,7 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
         aFile.data(), static_cast<int>(aFile.size()), &decodedWidth, &decodedHeight, &channels, 4));
     if (!pixels || decodedWidth != width || decodedHeight != height)
     {
-        aError = stbi_failure_reason() ? stbi_failure_reason() : "decoding failed";
+        aError = "decoding failed" + StbReason();
         return false;
     }
     aImage.myWidth = outWidth;

@@ -49,12 +49,20 @@ TEST(DecodeImage, RefusesTargaAndBrokenData)
     std::vector<uint8_t> png = Encode(&WritePng, 2, 2, PIXELS);
     png.resize(png.size() / 2);
     const std::vector<uint8_t> garbage = {'B', 'M', 1, 2, 3};
-    for (const auto& file : {tga, png, garbage, std::vector<uint8_t>{}})
+    // A fuzzed 3 x 2 PNG whose data ends early, a failure stb gives no reason for.
+    std::vector<uint8_t> fuzzed = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d, 'I', 'H', 'D', 'R', 0, 0, 0,
+                                   3, 0, 0, 0, 2, 8, 2, 0, 0, 0, 0x2c, 0x16, 0xf1, 0x4d, 0, 0, 0, 0x18, 'I', 'D', 'A',
+                                   'T', 0x78, 0x5e, 0x63, 0x64, 0x60, 0x60, 0xd0, 0x60, 0x10, 0x01, 0x22, 0x16, 0x06,
+                                   0x0d, 0x11, 0x06, 0x06, 0x10, 0x02, 0x00, 0x08, 0xfc};
+    fuzzed.resize(172, 0);
+    fuzzed.insert(fuzzed.end(), {0xe2, 0xa1, 0xbd, 0xf2, 0x4a, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
+    for (const auto& file : {tga, png, garbage, fuzzed, std::vector<uint8_t>{}})
     {
         DecodedImage image;
         std::string error;
         EXPECT_FALSE(DecodeImage(file, 0, image, error));
         EXPECT_TRUE(image.myPixels.empty());
+        EXPECT_FALSE(error.empty()); // a refusal always says why
     }
 }
 
