@@ -7,8 +7,8 @@
 #include <SDL.h>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -17,6 +17,11 @@ namespace FMOD::Sound
 {
 namespace
 {
+// The mixer keeps every sound whole in memory, as floats at its own rate. More than ten minutes of stereo at that
+// rate, decoded or converted (a header may claim a rate far from its data's), is refused rather than let a small
+// file fill the memory.
+constexpr uint64_t MAX_SOUND_SAMPLES = uint64_t{600} * Test::SAMPLE_RATE * 2;
+
 // SDL_AudioCVT converts whole buffers in place and gives exact lengths (SDL_AudioStream's flush loses frames).
 bool ConvertToMixFormat(SDL_AudioFormat aFormat, int aChannels, int aRate, const Uint8* aBytes, Uint32 aLength,
                         SampleData& aData)
@@ -34,6 +39,14 @@ bool ConvertToMixFormat(SDL_AudioFormat aFormat, int aChannels, int aRate, const
     }
     const int frameBytes = SDL_AUDIO_BITSIZE(aFormat) / 8 * aChannels;
     const Uint32 length = aLength - aLength % static_cast<Uint32>(frameBytes);
+    const uint64_t mixFrames = uint64_t{length} / static_cast<uint64_t>(frameBytes) * Test::SAMPLE_RATE /
+                               static_cast<uint64_t>(aRate);
+    // SDL converts in a buffer whose length is an int.
+    if (mixFrames * static_cast<uint64_t>(channels) > MAX_SOUND_SAMPLES ||
+        uint64_t{length} * static_cast<uint64_t>(cvt.len_mult) > static_cast<uint64_t>(INT32_MAX) - 16)
+    {
+        return false;
+    }
     cvt.len = static_cast<int>(length);
     std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult) + 16);
     if (length > 0)
@@ -177,6 +190,11 @@ bool VorbisHeadersFit(const std::vector<uint8_t>& aFile)
     return isHeader(0, 1) && isHeader(1, 3) && isHeader(2, 5) && CommentsFit(packets[1]);
 }
 
+struct VorbisCloser
+{
+    void operator()(stb_vorbis* aVorbis) const { stb_vorbis_close(aVorbis); }
+};
+
 bool DecodeOgg(const std::filesystem::path& aPath, SampleData& aData)
 {
     std::vector<uint8_t> bytes;
@@ -184,21 +202,48 @@ bool DecodeOgg(const std::filesystem::path& aPath, SampleData& aData)
     {
         return false;
     }
-    int channels = 0;
-    int rate = 0;
-    short* samples = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &samples);
-    if (frames < 0 || samples == nullptr)
+    int error = 0;
+    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
+    if (!vorbis)
     {
-        std::free(samples);
         return false;
     }
-    const bool converted =
-        ConvertToMixFormat(AUDIO_S16SYS, channels, rate, reinterpret_cast<const Uint8*>(samples),
-                           static_cast<Uint32>(frames) * static_cast<Uint32>(channels) * sizeof(short), aData);
-    std::free(samples);
-    return converted;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(INT32_MAX))
+    {
+        return false;
+    }
+    // Decoded as floats, not through stb's 16-bit conversion, whose integer tricks overflow on the extreme
+    // values a damaged stream decodes to. Those are clamped here, and a NaN is silence, as it would otherwise
+    // spread through the whole mix.
+    std::vector<float> samples;
+    for (;;)
+    {
+        int channels = 0;
+        float** output = nullptr;
+        const int count = stb_vorbis_get_frame_float(vorbis.get(), &channels, &output);
+        if (count <= 0)
+        {
+            break;
+        }
+        if (channels != info.channels ||
+            samples.size() + static_cast<uint64_t>(count) * static_cast<uint64_t>(channels) > MAX_SOUND_SAMPLES)
+        {
+            return false;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                const float value = output[channel][i];
+                samples.push_back(value >= -1.0f ? (value <= 1.0f ? value : 1.0f) : (value < -1.0f ? -1.0f : 0.0f));
+            }
+        }
+    }
+    return ConvertToMixFormat(AUDIO_F32SYS, info.channels, static_cast<int>(info.sample_rate),
+                              reinterpret_cast<const Uint8*>(samples.data()),
+                              static_cast<Uint32>(samples.size() * sizeof(float)), aData);
 }
 } // namespace
 

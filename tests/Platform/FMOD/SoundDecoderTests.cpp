@@ -110,3 +110,38 @@ TEST(SoundDecoder, AWavOfNoSamplesDecodesToAnEmptySound)
     FMOD::Sound::DecodeFile(path, data);
     EXPECT_EQ(data.FrameCount(), 0);
 }
+
+// Sounds are kept whole at the mixer rate: more than ten minutes of stereo (twenty of mono) is refused, also when
+// a small file gets there by claiming a very low rate.
+TEST(SoundDecoder, SoundsLongerThanTenMinutesOfStereoAreRefused)
+{
+    Orv::Test::TempFolder folder;
+    FMOD::Sound::SampleData data;
+    // 14000 mono frames at 10 Hz: 1400 seconds from 28 kB of file, 67 million mixer frames.
+    std::string wav = "RIFF";
+    auto put = [&](uint32_t aValue, int aBytes) {
+        for (int i = 0; i < aBytes; ++i)
+        {
+            wav.push_back(static_cast<char>(aValue >> (8 * i)));
+        }
+    };
+    put(36 + 28000, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(10, 4);
+    put(20, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(28000, 4);
+    wav += std::string(28000, '\x10');
+    EXPECT_FALSE(FMOD::Sound::DecodeFile(folder.Write("long.wav", wav), data));
+
+    // 76 blocks of 128 mono samples at 8 Hz: 1216 seconds.
+    SoundGen::OggVorbisOptions options;
+    options.mySampleRate = 8;
+    options.myBlocks = 77;
+    EXPECT_FALSE(FMOD::Sound::DecodeFile(folder.Write("long.ogg", ToString(SoundGen::WriteOggVorbis(options))), data));
+}
