@@ -328,21 +328,23 @@ void ParticleEmitter::Play()
 
 void ParticleEmitter::SpawnParticle()
 {
+    size_t searchFrom = 0;
+    SpawnParticle(searchFrom);
+}
+
+void ParticleEmitter::SpawnParticle(size_t& aSearchFrom)
+{
     const Vector3<float> area = SampleVector3(GetProperty(SPAWN_AREA, ParticlePropertyType::Vector3).GetVector3());
 
-    Particle* particle = nullptr;
-    for (Particle& candidate : myParticles)
+    while (aSearchFrom < myParticles.size() && myParticles[aSearchFrom].myIsAlive)
     {
-        if (!candidate.myIsAlive)
-        {
-            particle = &candidate;
-            break;
-        }
+        ++aSearchFrom;
     }
-    if (particle == nullptr)
+    if (aSearchFrom == myParticles.size())
     {
         return;
     }
+    Particle* particle = &myParticles[aSearchFrom++];
 
     *particle = Particle();
     particle->myIsAlive = true;
@@ -432,9 +434,10 @@ void ParticleEmitter::Update(float aDeltaTime)
     }
     if (myParticleInterval <= 0.0f)
     {
+        size_t searchFrom = 0;
         for (size_t i = 0; i < count; ++i)
         {
-            SpawnParticle();
+            SpawnParticle(searchFrom);
         }
     }
     else if (myTime > myLastSpawnTime + myParticleInterval)

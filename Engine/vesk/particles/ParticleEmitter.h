@@ -56,6 +56,7 @@ public:
     void SetPosition(const Vector3<float>& aPosition) { myPosition = aPosition; }
     void SetAlpha(float aAlpha) { myAlpha = aAlpha; }
     void Update(float aDeltaTime);
+    // Revives the first dead particle of the pool, if there is one.
     void SpawnParticle();
     void Render(bool aUseParticleDepth, bool aDrawImmediately);
 
@@ -82,6 +83,10 @@ public:
     float myAlpha = 1.0f;
 
 private:
+    // SpawnParticle searching from aSearchFrom, which it moves past the particle it revives: every particle before
+    // it is known to be alive, so reviving a whole pool takes one pass instead of one per particle.
+    void SpawnParticle(size_t& aSearchFrom);
+
     void RegisterDefaultProperties();
     void FetchTexture();
 };
