@@ -180,6 +180,15 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
         return false;
     }
     uint32_t outWidth = static_cast<uint32_t>(width), outHeight = static_cast<uint32_t>(height);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    // stb's downscaling takes time in the product of the input and output sides, which is minutes for a few
+    // hundred thousand rows; up to twice the largest size it stays under a second.
+    if (aMaxSize > 0 && (outWidth > 2 * aMaxSize || outHeight > 2 * aMaxSize))
+    {
+        aError = "an image of " + size + " pixels is more than twice the size it would be scaled to fit, " +
+                 std::to_string(aMaxSize);
+        return false;
+    }
     if (aMaxSize > 0 && (outWidth > aMaxSize || outHeight > aMaxSize))
     {
         const double scale = static_cast<double>(aMaxSize) / std::max(outWidth, outHeight);
@@ -188,8 +197,7 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
         if (outWidth == 0 || outHeight == 0)
         {
             // Scaling it to one pixel across would take minutes and show nothing of the image.
-            aError = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels loses a side when scaled to fit " + std::to_string(aMaxSize);
+            aError = "an image of " + size + " pixels loses a side when scaled to fit " + std::to_string(aMaxSize);
             return false;
         }
     }

@@ -130,8 +130,11 @@ TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
     };
     const Case cases[] = {
         {"5 x 16318467 BMP without pixels", tall, 16384, "the file is too short for an image of 5 x 16318467 pixels"},
-        {"1 x 64 PNG scaled to fit 16", Encode(&WritePng, 1, 64, std::vector<uint8_t>(256, 9)), 16,
-         "an image of 1 x 64 pixels loses a side when scaled to fit 16"},
+        {"1 x 32 PNG scaled to fit 16", Encode(&WritePng, 1, 32, std::vector<uint8_t>(128, 9)), 16,
+         "an image of 1 x 32 pixels loses a side when scaled to fit 16"},
+        // Scaling 4 x 32770 to 16384 rows took a second natively and fifteen under the fuzzer's instrumentation.
+        {"4 x 33 PNG scaled to fit 16", Encode(&WritePng, 4, 33, std::vector<uint8_t>(528, 9)), 16,
+         "an image of 4 x 33 pixels is more than twice the size it would be scaled to fit, 16"},
         {"16384 x 16384 BMP without pixels", square, 16384, "the file is too short for an image of 16384 x 16384 pixels"},
         {"BMP wider than the largest texture", wider, 0, "an image of 16385 x 16384 pixels is larger than the largest texture"},
         {"JPEG Huffman table of 472 codes", jpeg, 0, "a JPEG Huffman table holds more than 256 codes"},
