@@ -105,8 +105,8 @@ std::vector<std::string_view> SplitAtNul(const uint8_t* aData, size_t aSize, siz
 } // namespace Orv::Fuzz
 
 // LeakSanitizer: the system libraries' own lifetime allocations, by library, as in the tests (Mesa is named for
-// completeness: no target opens a device); then the one known leak of a library we fuzz, by function: stb_vorbis
-// 1.22 keeps its set-up memory when a header fails (setup_temp_malloc).
+// completeness: no target opens a device). stb_vorbis's known leak cannot happen: the sound decoder hands it an
+// arena of its own.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libGLX_mesa.so\n"
@@ -120,8 +120,7 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libX11.so\n"
            "leak:libxcb\n"
            "leak:libpulse\n"
-           "leak:libasound.so\n"
-           "leak:setup_temp_malloc\n";
+           "leak:libasound.so\n";
 }
 
 // Libraries are never unloaded: an unloaded library's allocations could no longer be named by the list above.
