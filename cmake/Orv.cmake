@@ -5,7 +5,14 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 # Strip the source root from __FILE__ so assertion reports name files as "Engine/vesk/Math/Matrix4x4.cpp".
+# ccache with a base directory hands the compiler source paths relative to the build folder, so that form of
+# the root is stripped too.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+file(RELATIVE_PATH orv_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" orv_source_from_build "${orv_source_from_build}")
+if(orv_source_from_build)
+    add_compile_options("-fmacro-prefix-map=${orv_source_from_build}/=")
+endif()
 
 set(ORV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 if(ORV_WERROR)
@@ -63,33 +70,33 @@ function(orv_add_subdirectories)
 endfunction()
 
 # orv_add_library(<target> [SOURCES <files>] [DEPS <targets>] [PRIVATE_DEPS <targets>])
-# Without SOURCES every .cpp in the folder is compiled, so adding a file needs no edit here.
+# Without SOURCES every .cpp in the folder is compiled, so adding a file needs no edit here. A library without
+# sources is a configuration error: an empty library would hide a folder whose files were never added.
 function(orv_add_library target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-    # "SOURCES" given with an empty list means none yet, not "the whole folder".
+    # "SOURCES" given with an empty list is that error too, not "the whole folder".
     if(NOT ARG_SOURCES AND NOT "SOURCES" IN_LIST ARG_KEYWORDS_MISSING_VALUES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
-    file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     if(NOT ARG_SOURCES)
-        # A folder whose sources are still to come builds as an empty library, so its dependents link.
-        set(ARG_SOURCES "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
-        file(WRITE "${ARG_SOURCES}" "// No sources yet.\n")
+        message(FATAL_ERROR "Library ${target} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
+    file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_library(${target} STATIC ${ARG_SOURCES} ${headers})
     target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
     target_link_libraries(${target} PUBLIC orv_includes ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # orv_add_test(<target> [SOURCES <files>] [DEPS <targets>])
-# One gtest binary per folder of tests; every .cpp of the folder by default. Tests run headless.
+# One gtest binary per folder of tests; every .cpp of the folder by default. Tests run headless. A test binary
+# without sources is a configuration error, as for libraries.
 function(orv_add_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    if(NOT ARG_SOURCES)
+    if(NOT ARG_SOURCES AND NOT "SOURCES" IN_LIST ARG_KEYWORDS_MISSING_VALUES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
     if(NOT ARG_SOURCES)
-        return() # a test folder whose tests are still to come
+        message(FATAL_ERROR "Test ${target} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
@@ -105,13 +112,27 @@ function(orv_add_test target)
         PROPERTIES ENVIRONMENT "${ORV_TEST_ENVIRONMENT}")
 endfunction()
 
+# orv_add_game_test(<target>): the tests of one game folder, linked to the whole game (so self-registered
+# behaviours are kept) and to the shared game test support in tests/Game/source.
+function(orv_add_game_test target)
+    orv_add_test(${target} DEPS "$<LINK_LIBRARY:WHOLE_ARCHIVE,orv_game>")
+    if(TARGET ${target})
+        target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/Game/source")
+    endif()
+endfunction()
+
 # orv_add_benchmark(<target> [SOURCES <files>] [DEPS <targets>])
+# Built with the same warnings as everything else; a benchmark without sources is a configuration error.
 function(orv_add_benchmark target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    if(NOT ARG_SOURCES)
+    if(NOT ARG_SOURCES AND NOT "SOURCES" IN_LIST ARG_KEYWORDS_MISSING_VALUES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     endif()
+    if(NOT ARG_SOURCES)
+        message(FATAL_ERROR "Benchmark ${target} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
     add_executable(${target} ${ARG_SOURCES})
+    target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
     target_link_libraries(${target} PRIVATE benchmark::benchmark_main ${ARG_DEPS})
     add_dependencies(${target} orv_assets)
 endfunction()

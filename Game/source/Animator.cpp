@@ -251,6 +251,15 @@ void Animator::ApplyFrame(Orv::Sprite3DInstanceData* aInstance)
     }
 }
 
+std::string Animator::GetCurrentClipName() const
+{
+    if (myCurrentClip < 0 || myCurrentClip >= static_cast<int>(myClips.size()))
+    {
+        return "";
+    }
+    return myClips[static_cast<size_t>(myCurrentClip)].myName;
+}
+
 void Animator::SetTarget(Orv::Sprite3DInstanceData* aTarget, Orv::Texture** aTexture)
 {
     myTargetInstance = aTarget;

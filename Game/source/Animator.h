@@ -62,6 +62,8 @@ public:
 
     int GetCurrentFrame() const { return myCurrentFrame; }
     bool IsPlaying() const { return myIsPlaying; }
+    // The name of the current clip (the last one played, or the first after Init); "" without clips.
+    std::string GetCurrentClipName() const;
     // Cells of the grid as (left, top, right, bottom), row-major.
     const std::vector<Orv::Vector4<float>>& GetFrames() const { return myFrames; }
 

@@ -5,6 +5,7 @@
 #include "vesk/settings/Settings.h"
 
 float AudioManager::ourMasterVolume = 0.0f;
+std::function<void(const SoundCall&)> AudioManager::ourSoundObserverForTesting;
 float AudioManager::ourBusVolumes[BUS_ID_COUNT] = {0.0f, 0.0f};
 
 namespace
@@ -15,6 +16,14 @@ AudioManager* gAudioManager = nullptr;
 bool IsBusId(int aBusId)
 {
     return aBusId >= 0 && aBusId < BUS_ID_COUNT;
+}
+
+void Report(SoundCall::Kind aKind, SoundId aId, bool aFlag = false, float aVolume = 0.0f)
+{
+    if (AudioManager::ourSoundObserverForTesting)
+    {
+        AudioManager::ourSoundObserverForTesting(SoundCall{aKind, aId, aFlag, aVolume});
+    }
 }
 } // namespace
 
@@ -58,6 +67,7 @@ void AudioManager::Init()
 
 void AudioManager::Play(SoundId aId, bool aOnlyIfNotPlaying)
 {
+    Report(SoundCall::Kind::Play, aId, aOnlyIfNotPlaying);
     const Orv::EventHandle& handle = myHandles[aId];
     if (aOnlyIfNotPlaying && Orv::AudioEngine::IsEventPlaying(handle))
     {
@@ -68,11 +78,13 @@ void AudioManager::Play(SoundId aId, bool aOnlyIfNotPlaying)
 
 bool AudioManager::PlayOneShot(SoundId aId)
 {
+    Report(SoundCall::Kind::PlayOneShot, aId);
     return Orv::AudioEngine::PlayOneShotById(aId);
 }
 
 void AudioManager::Stop(SoundId aId, bool aImmediate)
 {
+    Report(SoundCall::Kind::Stop, aId, aImmediate);
     Orv::AudioEngine::StopEvent(myHandles[aId], aImmediate);
 }
 
@@ -83,6 +95,7 @@ bool AudioManager::IsPlaying(SoundId aId)
 
 void AudioManager::SetSoundVolume(SoundId aId, float aVolume)
 {
+    Report(SoundCall::Kind::SetVolume, aId, false, aVolume);
     Orv::AudioEngine::SetEventVolume(myHandles[aId], aVolume);
 }
 

@@ -6,8 +6,27 @@
 #include "SoundIds.h"
 #include "vesk/audio/AudioEngine.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
+
+// One call a behaviour made on the audio manager, as the test seam reports it.
+struct SoundCall
+{
+    enum class Kind
+    {
+        Play,
+        PlayOneShot,
+        Stop,
+        SetVolume,
+    };
+    Kind myKind = Kind::Play;
+    SoundId myId = 0;
+    // Play: only if not playing already; Stop: immediately (false is a fade-out).
+    bool myFlag = false;
+    // SetVolume: the volume asked for.
+    float myVolume = 0.0f;
+};
 
 class AudioManager
 {
@@ -35,6 +54,8 @@ public:
 
     // Test seam: an empty instance and volumes of 0, as before the first Init.
     static void ResetForTests();
+    // Test seam: told of every play, one-shot, stop and volume change, before the call goes to the engine.
+    static std::function<void(const SoundCall&)> ourSoundObserverForTesting;
 
 private:
     std::unordered_map<int, Orv::EventHandle> myHandles;

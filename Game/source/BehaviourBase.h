@@ -4,6 +4,8 @@
 
 #include "vesk/Math/Vector.h"
 #include "vesk/drawers/SpriteData.h"
+#include "vesk/model/Animation.h"
+#include "vesk/model/ModelInstance.h"
 #include "vesk/scene/PropertyType.h"
 #include "vesk/scene/SceneObject.h"
 #include "vesk/stringRegistry/StringRegistry.h"
@@ -58,9 +60,23 @@ public:
     Orv::Sprite3DInstanceData GetSpriteInstanceData(const std::string& aPropertyName);
     Orv::SpriteSharedData GetSpriteSharedData(const std::string& aPropertyName);
 
+    // From the "Model"-typed property of that name: the first whose model loads, with the property's texture
+    // paths over the model's own, placed at the scene object. Otherwise a message and an empty instance.
+    Orv::ModelInstance GetModelInstance(const std::string& aPropertyName);
+    // The skinned model at that path (none for a model without joints, with a message), placed at the scene
+    // object, with the texture at aTexturePath in its first slot.
+    Orv::AnimatedModelInstance GetAnimatedModelInstance(std::string aModelPath, std::string aTexturePath);
+    // A player for the clip of the first "Animation Clip"-typed property of that name on the instance's model;
+    // otherwise a message and an empty player.
+    Orv::AnimationPlayer GetAnimationPlayer(const std::string& aPropertyName,
+                                            const Orv::AnimatedModelInstance& aInstance);
+
 protected:
     // The scene object's name, "" without one, for the property messages.
     const char* GetObjectNameForMessages() const;
+    // Calls aVisit with the value of each definition named aPropertyName whose definition and value are both of
+    // type Value, in list order, until aVisit returns false. True when any definition matched.
+    template <typename Value, typename Visit> bool ForEachPropertyOfType(const std::string& aPropertyName, Visit&& aVisit);
     // Calls aVisit for each sprite-typed definition named aPropertyName, in list order.
     template <typename Visit> bool ForEachSpriteProperty(const std::string& aPropertyName, Visit&& aVisit);
 
@@ -101,11 +117,11 @@ template <typename T> T BehaviourBase::GetProperty(const std::string& aName)
     }
 }
 
-template <typename Visit> bool BehaviourBase::ForEachSpriteProperty(const std::string& aPropertyName, Visit&& aVisit)
+template <typename Value, typename Visit>
+bool BehaviourBase::ForEachPropertyOfType(const std::string& aPropertyName, Visit&& aVisit)
 {
-    using SpriteValue = Orv::CopyOnWriteWrapper<Orv::SceneSprite>;
     const Orv::StringId name = Orv::StringRegistry::RegisterOrGetString(aPropertyName);
-    const Orv::PropertyTypeBase* type = &Orv::PropertyType<SpriteValue>::Instance;
+    const Orv::PropertyTypeBase* type = &Orv::PropertyType<Value>::Instance;
     bool found = false;
     if (myProperties == nullptr)
     {
@@ -115,9 +131,21 @@ template <typename Visit> bool BehaviourBase::ForEachSpriteProperty(const std::s
     {
         if (definition.name == name && definition.type == type && definition.value.GetType() == type)
         {
-            aVisit(definition.value.TryGet<SpriteValue>()->Get());
             found = true;
+            if (!aVisit(*definition.value.TryGet<Value>()))
+            {
+                break;
+            }
         }
     }
     return found;
+}
+
+template <typename Visit> bool BehaviourBase::ForEachSpriteProperty(const std::string& aPropertyName, Visit&& aVisit)
+{
+    using SpriteValue = Orv::CopyOnWriteWrapper<Orv::SceneSprite>;
+    return ForEachPropertyOfType<SpriteValue>(aPropertyName, [&](const SpriteValue& aSprite) {
+        aVisit(aSprite.Get());
+        return true;
+    });
 }

@@ -102,7 +102,7 @@ public:
 
     // Fills row aRow (1-based). A row outside the table or filled twice is reported and left as it was.
     static bool Add(int aRow, Registrar aRegistrar, const std::type_info& aType);
-    // Null for a row without a behaviour yet (or outside the table).
+    // Null for a row that no behaviour filled (or outside the table).
     static Registrar GetRegistrar(int aRow);
     static const std::type_info* GetType(int aRow);
     static int GetFilledCount();

@@ -22,12 +22,9 @@
 
 std::vector<Canvas*>& gCanvases = *new std::vector<Canvas*>();
 std::unique_ptr<Orv::Camera> gUICamera;
-std::function<void(int)> Canvas::ourSoundObserverForTesting;
 
 namespace
 {
-constexpr SoundId BUTTON_PRESS_SOUND = 16;
-constexpr SoundId BUTTON_SWITCH_SOUND = 17;
 constexpr int LEFT_MOUSE_BUTTON = 1;
 constexpr int KEY_D = 0x44;
 constexpr int KEY_A = 0x41;
@@ -37,15 +34,6 @@ constexpr int KEY_LEFT = 0x25;
 float Lerp(float aFrom, float aTo, float aT)
 {
     return aFrom + aT * (aTo - aFrom);
-}
-
-void PlaySound(SoundId aId)
-{
-    if (Canvas::ourSoundObserverForTesting)
-    {
-        Canvas::ourSoundObserverForTesting(aId);
-    }
-    AudioManager::GetInstance()->PlayOneShot(aId);
 }
 
 void SetCursorVisible(bool aVisible)
@@ -239,7 +227,7 @@ bool Canvas::IsButtonPressed(const std::string& aName)
         input.IsConfirmPressed() || (input.IsKeyPressed(LEFT_MOUSE_BUTTON) && IsMouseInside(*selected));
     if (pressed && entry->myElement == selected)
     {
-        PlaySound(BUTTON_PRESS_SOUND);
+        AudioManager::GetInstance()->PlayOneShot(SOUND_BUTTON_PRESS);
         return true;
     }
     return false;
@@ -433,7 +421,7 @@ void Canvas::UpdateNavigation()
 
     if (mySelected != previous)
     {
-        PlaySound(BUTTON_SWITCH_SOUND);
+        AudioManager::GetInstance()->PlayOneShot(SOUND_BUTTON_SWITCH);
         if (Entry* previousEntry = GetEntry(previous))
         {
             previousEntry->myElement->myCommon.mySize = myBaseSize;

@@ -72,9 +72,6 @@ public:
     // The navigation record of an element's kind: buttons, toggles and sliders have one.
     static const Orv::UINavigation* GetNavigation(const Orv::UIElement& aElement);
 
-    // Test seam: told the id of every sound a canvas plays.
-    static std::function<void(int)> ourSoundObserverForTesting;
-
 private:
     Orv::UIElement* GetSelectedElement() const;
     Entry* GetEntry(int32_t aIndex);

@@ -51,8 +51,9 @@ Orv::Vector2<float> XY(const Orv::Vector3<float>& aVector)
 
 bool BoxBox(const BoxCollider2D& aA, const BoxCollider2D& aB, CollisionResult& aResult)
 {
-    // An inert placeholder on either side is a miss, so a box over the origin never meets an owner-less one.
-    if (aA.IsAllZero() || aB.IsAllZero())
+    // A disabled box on either side is a miss: behaviours switch a box off by shrinking it to nothing, and an
+    // unplaced placeholder over the origin must never meet an owner-less one.
+    if (aA.IsDisabled() || aB.IsDisabled())
     {
         return false;
     }
@@ -76,7 +77,7 @@ bool BoxBox(const BoxCollider2D& aA, const BoxCollider2D& aB, CollisionResult& a
 
 bool SphereBox(const SphereCollider2D& aSphere, const BoxCollider2D& aBox, CollisionResult& aResult)
 {
-    if (aSphere.IsAllZero() || aBox.IsAllZero())
+    if (aSphere.IsAllZero() || aBox.IsDisabled())
     {
         return false;
     }
@@ -472,6 +473,11 @@ bool BoxCollider2D::IsAllZero() const
     return myMin == zero && myMax == zero;
 }
 
+bool BoxCollider2D::IsDisabled() const
+{
+    return myMin.x == myMax.x && myMin.y == myMax.y;
+}
+
 SphereCollider2D::SphereCollider2D(const CollisionLayer& aLayer, float aRadius, Orv::Matrix4x4* aTransform,
                                    BehaviourBase* aOwner)
     : BaseCollisions(aLayer, aOwner)
@@ -533,7 +539,7 @@ bool CollisionRay::Intersect(BaseCollisions* aCollider, CollisionResult& aResult
             contact = origin + direction * t;
         }
     }
-    else if (const auto* box = dynamic_cast<const BoxCollider2D*>(aCollider))
+    else if (const auto* box = dynamic_cast<const BoxCollider2D*>(aCollider); box != nullptr && !box->IsDisabled())
     {
         const float minimum[3] = {box->GetMin().x, box->GetMin().y, box->GetMin().z};
         const float maximum[3] = {box->GetMax().x, box->GetMax().y, box->GetMax().z};

@@ -116,6 +116,9 @@ public:
     void SetBounds(const Orv::Vector3<float>& aMin, const Orv::Vector3<float>& aMax);
 
     bool IsAllZero() const;
+    // No extent in x and y (a size of (0, 0) wherever it sits, the all-zero placeholder included): such a box
+    // never hits, asking or asked, in overlaps and in rays.
+    bool IsDisabled() const;
 
 private:
     friend class BaseCollisions;

@@ -12,7 +12,9 @@
 #include "Win32/Win32Messages.h"
 #include "Win32/Win32Window.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace
 {
@@ -25,6 +27,26 @@ LRESULT GameWindowHook(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLPar
         PostQuitMessage(0);
     }
     return 0;
+}
+
+// Reads "settings/Game.json" into the start parameters. Without it the engine would start on the default asset
+// folders and fail later for a reason that does not name the file, so a missing or broken file fails the start.
+bool LoadGameSettings()
+{
+    try
+    {
+        if (Orv::LoadSettings("Game.json"))
+        {
+            return true;
+        }
+        std::printf("Failed to load settings/Game.json: the file cannot be opened\n");
+    }
+    catch (const std::exception& aError)
+    {
+        std::printf("Failed to load settings/Game.json: %s\n", aError.what());
+    }
+    std::fflush(stdout);
+    return false;
 }
 
 void SetWindowIcon()
@@ -51,12 +73,15 @@ void SetWindowIcon()
 void Go(char** aArgv)
 {
     FreeConsole();
-    Orv::LoadSettings("Game.json");
+    const bool settingsLoaded = LoadGameSettings();
     Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
     parameters.myWindowProcCallback = &GameWindowHook;
     parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
-    if (!Orv::Engine::Start())
+    if (!settingsLoaded || !Orv::Engine::Start())
     {
+        // The window's first message built the services, and with them the main level's preload thread: it is
+        // joined here, while the registries it fills still exist, not during the exit's static destruction.
+        GameServices::DestroyServices();
         std::system("pause");
         return;
     }

@@ -142,7 +142,18 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         {
             continue;
         }
-        behaviour->Init(properties, object);
+        // A behaviour that cannot start (a missing or broken file it reads) is dropped on its own; the rest of
+        // the scene goes on without it.
+        try
+        {
+            behaviour->Init(properties, object);
+        }
+        catch (const std::exception& exception)
+        {
+            std::printf("Failed to start %s in scene %s: %s\n", object->definition.GetString(), aSceneName.c_str(),
+                        exception.what());
+            continue;
+        }
         behaviour->ForgetProperties();
         myBehaviours.push_back(std::move(behaviour));
     }

@@ -53,6 +53,44 @@ inline constexpr SoundIdEntry SOUND_IDS[SOUND_ID_COUNT] = {
     {35, "NEW Level 4"},
 };
 
+// The ids by name, in the table's order; the table above gives each one's event name.
+inline constexpr SoundId SOUND_JUMP = 0;
+inline constexpr SoundId SOUND_LAND = 1;
+inline constexpr SoundId SOUND_LAND_IN_WATER = 2;
+inline constexpr SoundId SOUND_WALKING = 3;
+inline constexpr SoundId SOUND_WALKING_IN_WATER = 4;
+inline constexpr SoundId SOUND_CHARGE = 5;
+inline constexpr SoundId SOUND_BOING = 6;
+inline constexpr SoundId SOUND_SPIT_ENEMY = 7;
+inline constexpr SoundId SOUND_WINGS = 8;
+inline constexpr SoundId SOUND_ROCKS_FALLING = 9;
+inline constexpr SoundId SOUND_DEATH = 10;
+inline constexpr SoundId SOUND_DEATH_BY_BALLOON = 11;
+inline constexpr SoundId SOUND_DEATH_BY_SPIKES = 12;
+inline constexpr SoundId SOUND_FLYING_ENEMY_DEAD = 13;
+inline constexpr SoundId SOUND_CHECKPOINT = 14;
+inline constexpr SoundId SOUND_VINE_BOOM = 15;
+inline constexpr SoundId SOUND_BUTTON_PRESS = 16;
+inline constexpr SoundId SOUND_BUTTON_SWITCH = 17;
+inline constexpr SoundId SOUND_TALKING = 18;
+inline constexpr SoundId SOUND_TRANSITION = 19;
+inline constexpr SoundId SOUND_OUTRO = 20;
+inline constexpr SoundId SOUND_UPGRADE = 21;
+inline constexpr SoundId SOUND_WIND = 22;
+inline constexpr SoundId SOUND_RAIN = 23;
+inline constexpr SoundId SOUND_BIRB = 24;
+inline constexpr SoundId SOUND_GATE = 25;
+inline constexpr SoundId SOUND_HORSE = 26;
+inline constexpr SoundId SOUND_MAIN_MENU = 27;
+inline constexpr SoundId SOUND_PAUSE_MENU = 28;
+inline constexpr SoundId SOUND_CORPSE = 29;
+inline constexpr SoundId SOUND_BOOTS_KNIGHT = 30;
+inline constexpr SoundId SOUND_FINAL_KNIGHT = 31;
+inline constexpr SoundId SOUND_LEVEL_1_MUSIC = 32;
+inline constexpr SoundId SOUND_LEVEL_2_MUSIC = 33;
+inline constexpr SoundId SOUND_LEVEL_3_MUSIC = 34;
+inline constexpr SoundId SOUND_LEVEL_4_MUSIC = 35;
+
 inline std::string SoundEventPath(SoundId aId)
 {
     return (aId >= 0 && aId < SOUND_ID_COUNT) ? std::string("event:/") + SOUND_IDS[aId].myName : std::string();

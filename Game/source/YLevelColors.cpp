@@ -1,16 +1,12 @@
 // Level colours by height; see YLevelColors.h.
 #include "YLevelColors.h"
 
+#include "GameFiles.h"
 #include "vesk/core/JsonNumber.h"
-#include "vesk/settings/Settings.h"
-
-#include "WinFS/AssetPath.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 namespace
@@ -26,18 +22,6 @@ nlohmann::json MakeDefaultDocument()
     const nlohmann::json keys = nlohmann::json::array(
         {nlohmann::json{{"YLevel", 2000.0}, {"Color", white}}, nlohmann::json{{"YLevel", 4000.0}, {"Color", white}}});
     return nlohmann::json{{"Colors", {{"Background", keys}, {"Character", keys}}}};
-}
-
-// The whole file goes to a temporary name first, so a crash never leaves half a file behind.
-void WriteWholeFile(const std::filesystem::path& aFile, const std::string& aText)
-{
-    std::filesystem::path temporary = aFile;
-    temporary += ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << aText;
-    }
-    std::filesystem::rename(temporary, aFile);
 }
 
 std::vector<YLevelEntry> ReadList(const nlohmann::json& aColors, const char* aKey)
@@ -78,22 +62,20 @@ std::string YLevelColors::GetDefaultFileText()
 }
 
 YLevelColors::YLevelColors()
-    : YLevelColors(WinFS::ResolveOnDisk(std::filesystem::path(Orv::GetGameAssetsPath()) / "YLevelColors.json"))
+    : YLevelColors(FindGameFile("YLevelColors.json"))
 {
 }
 
 YLevelColors::YLevelColors(const std::filesystem::path& aFile)
 {
     nlohmann::json document;
-    if (std::filesystem::exists(aFile) && std::filesystem::file_size(aFile) != 0)
+    if (!IsMissingOrEmpty(aFile))
     {
-        std::ifstream stream(aFile, std::ios::binary);
-        std::stringstream text;
-        text << stream.rdbuf();
-        document = nlohmann::json::parse(text.str());
+        document = nlohmann::json::parse(ReadWholeFile(aFile));
     }
     else
     {
+        // Used as it is even when it cannot be written: the game runs on the defaults either way.
         document = MakeDefaultDocument();
         WriteWholeFile(aFile, document.dump(4));
     }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 namespace D3D11Impl
 {
@@ -40,7 +41,7 @@ bool DeviceCore::Create()
         return false;
     }
     myContext = SDL_GL_CreateContext(myHiddenWindow);
-    if (!myContext || SDL_GL_MakeCurrent(myHiddenWindow, myContext) != 0 || epoxy_gl_version() < 45 ||
+    if (!myContext || !MakeCurrent(myHiddenWindow) || epoxy_gl_version() < 45 ||
         epoxy_is_desktop_gl() == 0)
     {
         Destroy();
@@ -56,6 +57,10 @@ bool DeviceCore::Create()
     myThread = std::this_thread::get_id();
     myHasS3tc =
         epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc") && epoxy_has_gl_extension("GL_EXT_texture_sRGB");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view rendererName = renderer ? renderer : "";
+    myIsSoftwareRasterizer = rendererName.find("llvmpipe") != std::string_view::npos ||
+                             rendererName.find("softpipe") != std::string_view::npos;
 
     // Direct3D's clip space (y up, depth 0..1) and its top-left window origin: texel row 0 is the top row.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
@@ -74,12 +79,14 @@ void DeviceCore::Destroy()
 {
     if (myContext)
     {
-        if (IsDeviceThread() && SDL_GL_GetCurrentContext() != myContext)
-        {
-            SDL_GL_MakeCurrent(myHiddenWindow, myContext);
-        }
+        // Wherever the context is current (a swap chain's window, or nowhere once another device took the
+        // thread), it is made current once more to take the debug callback away before it goes.
         if (IsDeviceThread())
         {
+            if (SDL_GL_GetCurrentContext() != myContext)
+            {
+                MakeCurrent(myHiddenWindow);
+            }
             glDebugMessageCallback(nullptr, nullptr);
         }
         SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -101,11 +108,33 @@ bool DeviceCore::CanCallGl()
     {
         return false;
     }
+    // Current on any window will do: the device's own objects never draw to a window's framebuffer. A context
+    // that is not current (another device's is, or its window was destroyed and SDL released it) goes to the
+    // hidden window, which lives as long as the context.
     if (SDL_GL_GetCurrentContext() != myContext)
     {
-        SDL_GL_MakeCurrent(myHiddenWindow, myContext);
+        MakeCurrent(myHiddenWindow);
     }
     return true;
+}
+
+bool DeviceCore::MakeCurrent(SDL_Window* aWindow)
+{
+    if (SDL_GL_GetCurrentContext() == myContext && SDL_GL_GetCurrentWindow() == aWindow)
+    {
+        return true;
+    }
+    CountCall(D3D11Test::Call::MakeCurrent);
+    return SDL_GL_MakeCurrent(aWindow, myContext) == 0;
+}
+
+void DeviceCore::LeaveWindow(SDL_Window* aWindow)
+{
+    if (aWindow && aWindow != myHiddenWindow && SDL_GL_GetCurrentContext() == myContext &&
+        SDL_GL_GetCurrentWindow() == aWindow)
+    {
+        MakeCurrent(myHiddenWindow);
+    }
 }
 
 bool DeviceCore::BeginGl(const char* aCall)

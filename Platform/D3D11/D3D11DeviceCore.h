@@ -34,7 +34,8 @@ class DeviceCore
 public:
     ~DeviceCore();
 
-    // Creates the hidden window and the GL 4.5 core context and sets the Direct3D conventions up.
+    // Creates the hidden window and the GL 4.5 core context (current on the hidden window) and sets the Direct3D
+    // conventions up.
     bool Create();
     // Deletes the context (and with it every GL object); later GL calls of the device's objects are skipped.
     void Destroy();
@@ -44,12 +45,20 @@ public:
     bool BeginGl(const char* aCall);
     // As BeginGl without the report, for releases.
     bool CanCallGl();
+    // Makes the context current on aWindow unless it already is. With Mesa a change of drawable costs tens of
+    // milliseconds (the window's buffers are set up again), so the context stays on whatever window it was last
+    // put on: the hidden window until a swap chain presents, then that swap chain's window. False when the
+    // window takes no context.
+    bool MakeCurrent(SDL_Window* aWindow);
+    // Moves the context back to the hidden window when it is current on aWindow (a window losing its swap chain).
+    void LeaveWindow(SDL_Window* aWindow);
     bool IsAlive() const { return myContext != nullptr; }
     bool IsDeviceThread() const { return std::this_thread::get_id() == myThread; }
 
-    SDL_Window* GetHiddenWindow() const { return myHiddenWindow; }
     void* GetGlContext() const { return myContext; }
     bool HasS3tc() const { return myHasS3tc; }
+    // Mesa's llvmpipe or softpipe: the "GPU" draws with the CPU into ordinary memory.
+    bool IsSoftwareRasterizer() const { return myIsSoftwareRasterizer; }
 
     // Unique ids for objects (never reused, unlike addresses).
     uint64_t NextId() { return ++myLastId; }
@@ -71,6 +80,7 @@ private:
     void* myContext = nullptr;
     std::thread::id myThread;
     bool myHasS3tc = false;
+    bool myIsSoftwareRasterizer = false;
     uint64_t myLastId = 0;
     std::map<std::pair<uint64_t, uint64_t>, GLuint> myPrograms;
 };

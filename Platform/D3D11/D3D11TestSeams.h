@@ -68,6 +68,9 @@ enum class Call
     DrawIndexedInstanced,
     ClearState,
     Flush,
+    // The device's GL context moved to another window (counted only): a swap chain's first present, another
+    // swap chain's window, a resized window taken up again, or back to the device's hidden window.
+    MakeCurrent,
     Count
 };
 
@@ -129,6 +132,17 @@ std::vector<uint8_t> ReadBackBuffer(IDXGISwapChain* aSwapChain);
 void SetPresentCapture(bool aCapture);
 std::vector<uint8_t> ReadLastPresent(IDXGISwapChain* aSwapChain, int* aWidth = nullptr, int* aHeight = nullptr);
 
+// How Present copies buffer 0 to the window. Automatic: through memory where the device is a software rasteriser
+// on X (the fast way there, see DXGISwapChain::Present), a GL blit elsewhere; either can be forced so that tests
+// check both on any display. Formats other than the 8-bit RGBA and BGRA ones always blit.
+enum class PresentRoute
+{
+    Automatic,
+    Blit,
+    Memory
+};
+void SetPresentRoute(PresentRoute aRoute);
+
 // Adapters that later factories enumerate, in order; GetDesc reports them as given. Reset: the one GL adapter.
 struct ScriptedAdapter
 {
@@ -151,6 +165,6 @@ HWND CreateTestWindow(int aWidth, int aHeight);
 void ResizeTestWindow(HWND aWindow, int aWidth, int aHeight);
 void DestroyTestWindow(HWND aWindow);
 
-// Undoes every seam above: failures, counts, draws, adapters, validation messages.
+// Undoes every seam above: failures, counts, draws, capture, the present route, adapters, validation messages.
 void ResetAll();
 } // namespace D3D11Test

@@ -26,6 +26,7 @@ std::vector<std::string> gValidationMessages;
 std::optional<std::vector<D3D11Test::ScriptedAdapter>> gAdapters;
 std::atomic<size_t> gLiveObjects = 0;
 bool gPresentCapture = false;
+D3D11Test::PresentRoute gPresentRoute = D3D11Test::PresentRoute::Automatic;
 
 HRESULT TakeInjection(D3D11Test::Call aCall)
 {
@@ -81,6 +82,11 @@ void ReportMisuse(std::string_view aText)
 bool IsPresentCaptureOn()
 {
     return gPresentCapture;
+}
+
+D3D11Test::PresentRoute GetPresentRoute()
+{
+    return gPresentRoute;
 }
 
 bool IsDrawLogFull()
@@ -174,9 +180,15 @@ void SetPresentCapture(bool aCapture)
     gPresentCapture = aCapture;
 }
 
+void SetPresentRoute(PresentRoute aRoute)
+{
+    gPresentRoute = aRoute;
+}
+
 void ResetAll()
 {
     gPresentCapture = false;
+    gPresentRoute = PresentRoute::Automatic;
     ResetFailures();
     ResetCallCounts();
     ClearDraws();

@@ -21,6 +21,7 @@ void ReportMisuse(std::string_view aText);
 void RecordDraw(const D3D11Test::PipelineSnapshot& aSnapshot);
 bool IsDrawLogFull();
 bool IsPresentCaptureOn();
+D3D11Test::PresentRoute GetPresentRoute();
 
 void ObjectCreated();
 void ObjectDestroyed();

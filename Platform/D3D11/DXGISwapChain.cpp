@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 using D3D11Test::Call;
@@ -44,9 +45,14 @@ DXGISwapChain::DXGISwapChain(D3D11Device* aDevice, const DXGI_SWAP_CHAIN_DESC& a
 
 DXGISwapChain::~DXGISwapChain()
 {
-    if (myReadFramebuffer && myDevice->GetCore()->CanCallGl())
+    const CorePtr& core = myDevice->GetCore();
+    if (core->CanCallGl())
     {
-        glDeleteFramebuffers(1, &myReadFramebuffer);
+        const GLuint framebuffers[] = {myReadFramebuffer, myStagingFramebuffer};
+        glDeleteFramebuffers(2, framebuffers);
+        glDeleteTextures(1, &myStagingTexture);
+        // The window outlives its swap chain and may get another device's: the context leaves it.
+        core->LeaveWindow(GetSdlWindow(myDesc.OutputWindow));
     }
     myBackBuffer.Reset(nullptr);
 }
@@ -115,7 +121,21 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
     {
         return S_OK;
     }
-    if (SDL_GL_MakeCurrent(window, core->GetGlContext()) != 0)
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+    // Mesa's software drawables take a new window size only after a swap or when a context is made current on
+    // them, so the first present after a resize would fill the window's old area: the context steps off the
+    // window and back on.
+    if (windowWidth != myShownWidth || windowHeight != myShownHeight)
+    {
+        core->LeaveWindow(window);
+        myShownWidth = windowWidth;
+        myShownHeight = windowHeight;
+    }
+    // The context stays on the window after the swap (see DeviceCore::MakeCurrent): the next present finds it
+    // there, and everything else the device does draws into its own framebuffers wherever the context is.
+    if (!core->MakeCurrent(window))
     {
         ReportMisuse(std::string("Present: the window takes no GL context: ") + SDL_GetError());
         return DXGI_ERROR_INVALID_CALL;
@@ -126,16 +146,14 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
         SDL_GL_SetSwapInterval(interval); // without vsync support the present simply does not wait
         mySwapInterval = interval;
     }
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
     const GLint width = static_cast<GLint>(myDesc.BufferDesc.Width);
     const GLint height = static_cast<GLint>(myDesc.BufferDesc.Height);
     // The buffer already holds the bytes to show: no sRGB encoding on the way, and no scissor.
     const GLboolean scissor = glIsEnabledi(GL_SCISSOR_TEST, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_FRAMEBUFFER_SRGB);
-    glBlitNamedFramebuffer(myReadFramebuffer, 0, 0, 0, width, height, 0, windowHeight, windowWidth, 0,
+    const GLuint source = PresentsThroughMemory() ? StageThroughMemory() : myReadFramebuffer;
+    glBlitNamedFramebuffer(source, 0, 0, 0, width, height, 0, windowHeight, windowWidth, 0,
                            GL_COLOR_BUFFER_BIT,
                            width == windowWidth && height == windowHeight ? GL_NEAREST : GL_LINEAR);
     if (IsPresentCaptureOn())
@@ -148,8 +166,68 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
         glEnable(GL_SCISSOR_TEST);
     }
     SDL_GL_SwapWindow(window);
-    SDL_GL_MakeCurrent(core->GetHiddenWindow(), core->GetGlContext());
     return S_OK;
+}
+
+bool DXGISwapChain::PresentsThroughMemory() const
+{
+    const GLenum storage = GetTextureFormat(myDesc.BufferDesc.Format).myInternalFormat;
+    if (storage != GL_RGBA8 && storage != GL_SRGB8_ALPHA8)
+    {
+        return false;
+    }
+    switch (GetPresentRoute())
+    {
+    case D3D11Test::PresentRoute::Blit:
+        return false;
+    case D3D11Test::PresentRoute::Memory:
+        return true;
+    case D3D11Test::PresentRoute::Automatic:
+        break;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return myDevice->GetCore()->IsSoftwareRasterizer() && driver && std::strcmp(driver, "x11") == 0;
+}
+
+GLuint DXGISwapChain::StageThroughMemory()
+{
+    // Mesa's software rasterisers keep buffer 0 as R, G, B, A and an X window as B, G, R, A (or X): a blit from
+    // one to the other runs a shader over every pixel, at 1280 x 720 about five times the cost of the frame's
+    // clears and swap together, while a blit between the same byte orders is a plain copy. So the pixels come out
+    // as they are stored, red and blue change places here, and they go into a texture that Mesa stores as B, G,
+    // R, A (an unsized format given B, G, R, A data), which the window then takes as a copy.
+    const int width = static_cast<int>(myDesc.BufferDesc.Width);
+    const int height = static_cast<int>(myDesc.BufferDesc.Height);
+    if (!myStagingTexture)
+    {
+        glCreateTextures(GL_TEXTURE_2D, 1, &myStagingTexture);
+        glTextureParameteri(myStagingTexture, GL_TEXTURE_MAX_LEVEL, 0);
+        glCreateFramebuffers(1, &myStagingFramebuffer);
+    }
+    if (width != myStagingWidth || height != myStagingHeight)
+    {
+        // Mutable storage has no direct-state form: bound for a moment, then the unit gets its texture back.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, myStagingTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        glNamedFramebufferTexture(myStagingFramebuffer, GL_COLOR_ATTACHMENT0, myStagingTexture, 0);
+        glNamedFramebufferReadBuffer(myStagingFramebuffer, GL_COLOR_ATTACHMENT0);
+        myStagingPixels.resize(static_cast<size_t>(width) * height);
+        myStagingWidth = width;
+        myStagingHeight = height;
+    }
+    glGetTextureImage(myBackBuffer->GetName(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      static_cast<GLsizei>(myStagingPixels.size() * sizeof(uint32_t)), myStagingPixels.data());
+    // Little-endian words hold R, G, B, A as 0xAABBGGRR: red and blue change places.
+    static_assert(std::endian::native == std::endian::little);
+    for (uint32_t& pixel : myStagingPixels)
+    {
+        pixel = (pixel & 0xff00ff00u) | ((pixel & 0xffu) << 16) | ((pixel >> 16) & 0xffu);
+    }
+    glTextureSubImage2D(myStagingTexture, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, myStagingPixels.data());
+    return myStagingFramebuffer;
 }
 
 void DXGISwapChain::CaptureWindow(int aWidth, int aHeight)

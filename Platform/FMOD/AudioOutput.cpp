@@ -25,15 +25,15 @@ void SDLCALL MixCallback(void* aUserData, Uint8* aStream, int aLength)
 }
 } // namespace
 
-void OpenOutput(Runtime& aRuntime, SystemState& aSystem)
+bool PrepareOutput(Runtime& aRuntime, SystemState& aSystem)
 {
     aSystem.lastUpdate = std::chrono::steady_clock::now();
-    if (aRuntime.manualOutput)
-    {
-        aSystem.output = Output::Manual;
-        return;
-    }
-    aSystem.output = Output::NoDevice;
+    aSystem.output = aRuntime.manualOutput ? Output::Manual : Output::NoDevice;
+    return aSystem.output == Output::NoDevice;
+}
+
+void OpenDevice(Studio::System* aSystem)
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         std::fprintf(stderr, "audio: no audio device (%s); sound is mixed silently\n", SDL_GetError());
@@ -45,7 +45,7 @@ void OpenOutput(Runtime& aRuntime, SystemState& aSystem)
     want.channels = 2;
     want.samples = 1024;
     want.callback = MixCallback;
-    want.userdata = static_cast<Studio::System*>(&aSystem);
+    want.userdata = aSystem;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts our 48 kHz float stereo to whatever the device runs at.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -55,10 +55,26 @@ void OpenOutput(Runtime& aRuntime, SystemState& aSystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    aSystem.device = device;
-    aSystem.output = Output::Device;
-    // The first unpause cannot wait on a running callback, so this is safe under the runtime lock.
-    SDL_PauseAudioDevice(device, 0);
+    Runtime& runtime = GetRuntime();
+    bool live = false;
+    {
+        std::lock_guard lock(runtime.mutex);
+        if (SystemState* system = AsLive<SystemState>(runtime, aSystem, Kind::StudioSystem))
+        {
+            system->device = device;
+            system->output = Output::Device;
+            live = true;
+        }
+    }
+    // Unpaused without the runtime lock: SDL holds its device lock around the callback, which takes ours.
+    if (live)
+    {
+        SDL_PauseAudioDevice(device, 0);
+    }
+    else
+    {
+        CloseOutput(device);
+    }
 }
 
 void CloseOutput(unsigned int aDevice)

@@ -192,6 +192,32 @@ bool ReadEvents(const Json& aRoot, BankRecord& aBank, std::string& aError)
     }
     return true;
 }
+
+// The paths a strings bank names for lookups.
+bool ReadStrings(const Json& aRoot, BankRecord& aBank, std::string& aError)
+{
+    const auto it = aRoot.find("strings");
+    if (it == aRoot.end())
+    {
+        return true;
+    }
+    if (!it->is_array())
+    {
+        aError = "\"strings\" is not an array";
+        return false;
+    }
+    for (const Json& entry : *it)
+    {
+        if (!entry.is_string() || !(StartsWith(entry.get_ref<const std::string&>(), "event:/") ||
+                                    StartsWith(entry.get_ref<const std::string&>(), "bus:/")))
+        {
+            aError = "a string is not an \"event:/\" or \"bus:/\" path";
+            return false;
+        }
+        aBank.strings.push_back(entry.get<std::string>());
+    }
+    return true;
+}
 } // namespace
 
 bool ParseBank(std::string_view aText, BankRecord& aBank, std::string& aError)
@@ -218,7 +244,8 @@ bool ParseBank(std::string_view aText, BankRecord& aBank, std::string& aError)
             aError = "\"version\" is not 1";
             return false;
         }
-        return ReadBuses(root, aBank, aError) && ReadEvents(root, aBank, aError);
+        return ReadBuses(root, aBank, aError) && ReadEvents(root, aBank, aError) &&
+               ReadStrings(root, aBank, aError);
     }
     catch (const std::exception& error)
     {

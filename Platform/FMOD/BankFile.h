@@ -13,8 +13,12 @@
 //   '\' separators, ending in ".wav" or ".ogg" (any case); "bus" (default "bus:/") must be declared in this bank
 //   or an earlier one; "loop" (default false); "volume" (linear gain from 0 to 1000, default 1); "fadeOut" (seconds
 //   from 0 to 3600, default 0): how long a stop that allows fading takes to ramp down.
-// - Unknown keys are ignored ("strings" in the strings bank, for instance); a wrong type or value is an error.
+// - Unknown keys are ignored; a wrong type or value is an error.
 // Bus references are checked by the loader, which knows the earlier banks.
+//
+// A strings bank ("Master.strings.bank") is a bank of the same format whose "strings" lists the paths that can
+// be looked up: { "format": "vesk-audio-bank", "version": 1, "strings": [ "bus:/", "bus:/SFX", "event:/Jump" ] }.
+// - "strings" (optional, in any bank): each entry is a string starting "event:/" or "bus:/".
 #pragma once
 
 #include <string>
@@ -43,6 +47,7 @@ struct BankRecord
 {
     std::vector<BusRecord> buses;
     std::vector<EventRecord> events;
+    std::vector<std::string> strings;
 };
 
 // Parses a bank's text; false with a one-line reason in aError when the text is not a valid bank.

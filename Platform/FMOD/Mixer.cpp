@@ -20,17 +20,23 @@ void Capture(Runtime& aRuntime, float aLeft, float aRight)
     aRuntime.captureFilled = std::min(aRuntime.captureFilled + 2, aRuntime.capture.size());
 }
 
-void Finish(InstanceState& aVoice)
+// A bus sounds at the bank's level times the volume set through the interface.
+float BusGain(const BusState& aBus)
 {
-    aVoice.state = FMOD_STUDIO_PLAYBACK_STOPPED;
-    aVoice.cursor = 0;
-    aVoice.fadeRemaining = 0;
+    return aBus.mute ? 0.0f : aBus.authoredVolume * aBus.volume;
 }
 } // namespace
 
+void Silence(InstanceState& aInstance)
+{
+    aInstance.mix = Mix::Silent;
+    aInstance.cursor = 0;
+    aInstance.fadeRemaining = 0;
+}
+
 void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFrames)
 {
-    const float master = aSystem.masterGroup->volume * (aSystem.masterBus->mute ? 0.0f : aSystem.masterBus->volume);
+    const float master = aSystem.masterGroup->volume * BusGain(*aSystem.masterBus);
     for (int frame = 0; frame < aFrames; ++frame)
     {
         float left = 0.0f;
@@ -38,7 +44,7 @@ void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFra
         int sounding = 0;
         for (InstanceState* voice : aSystem.voices)
         {
-            if (voice->state == FMOD_STUDIO_PLAYBACK_STOPPED)
+            if (voice->mix == Mix::Silent)
             {
                 continue;
             }
@@ -47,15 +53,14 @@ void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFra
             const long long length = sample ? sample->FrameCount() : 0;
             if (length == 0)
             {
-                Finish(*voice);
+                Silence(*voice);
                 continue;
             }
             // Voices beyond the channel limit keep their place in time but are not heard.
             if (sounding < aSystem.maxChannels)
             {
-                const BusState& bus = *description.bus;
-                float gain = description.volume * voice->volume * (bus.mute ? 0.0f : bus.volume);
-                if (voice->state == FMOD_STUDIO_PLAYBACK_STOPPING && description.fadeFrames > 0)
+                float gain = description.volume * voice->volume * BusGain(*description.bus);
+                if (voice->mix == Mix::Fading && description.fadeFrames > 0)
                 {
                     gain *= static_cast<float>(voice->fadeRemaining) / static_cast<float>(description.fadeFrames);
                 }
@@ -67,9 +72,9 @@ void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFra
             }
             ++sounding;
             ++voice->cursor;
-            if (voice->state == FMOD_STUDIO_PLAYBACK_STOPPING && --voice->fadeRemaining <= 0)
+            if (voice->mix == Mix::Fading && --voice->fadeRemaining <= 0)
             {
-                Finish(*voice);
+                Silence(*voice);
                 continue;
             }
             if (voice->cursor >= length)
@@ -80,7 +85,7 @@ void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFra
                 }
                 else
                 {
-                    Finish(*voice);
+                    Silence(*voice);
                 }
             }
         }
@@ -94,8 +99,7 @@ void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFra
         Capture(aRuntime, left, right);
     }
     aSystem.framesMixed += aFrames;
-    // Stopped voices leave the list; they rejoin at the end when started again.
-    std::erase_if(aSystem.voices,
-                  [](const InstanceState* aVoice) { return aVoice->state == FMOD_STUDIO_PLAYBACK_STOPPED; });
+    // Silent voices leave the list; they rejoin at the end when started again.
+    std::erase_if(aSystem.voices, [](const InstanceState* aVoice) { return aVoice->mix == Mix::Silent; });
 }
 } // namespace FMOD::Detail

@@ -1,6 +1,8 @@
 // The audio middleware interface the engine's audio wrapper is written against: the Studio system, banks, buses,
 // event descriptions and instances, and the core system's master channel group and listener count.
 // Implemented over SDL2 audio with our own float mixer; banks are JSON files of our own (see BankFile.h).
+// As in the middleware, starts and stops are buffered and carried out by Studio::System::update, and the playback
+// state the game reads changes only there, so it holds still for the whole of a frame.
 // Every call answers with an FMOD_RESULT; on failure every out-pointer is set to null first, so callers may test
 // the pointer instead of the result. Objects are opaque: they are only ever reached through pointers handed out
 // here, and a pointer that is no longer live answers FMOD_ERR_INVALID_HANDLE instead of being dereferenced.
@@ -107,7 +109,8 @@ class EventDescription
 {
 public:
     // Writes at most aSize - 1 characters and a NUL; FMOD_ERR_TRUNCATED when the path was cut.
-    // aRetrieved receives the full length including the NUL.
+    // aRetrieved receives the full length including the NUL. FMOD_ERR_EVENT_NOTFOUND (and an empty text) while
+    // no loaded strings bank names the event.
     FMOD_RESULT getPath(char* aPath, int aSize, int* aRetrieved);
     FMOD_RESULT createInstance(EventInstance** aInstance);
     FMOD_RESULT isOneshot(bool* aOneshot);
@@ -121,11 +124,14 @@ protected:
 class EventInstance
 {
 public:
-    // Plays from the beginning at full fade level, from any state; the instance volume is kept.
+    // From the next update on, plays from the beginning at full fade level, from any state; the instance volume
+    // is kept. The playback state reads STARTING until that update.
     FMOD_RESULT start();
-    // ALLOWFADEOUT ramps down over the event's fade-out time (at once when it has none); a stop while already
-    // fading lets the ramp run on. IMMEDIATE is silent from the next mixed frame.
+    // From the next update on: ALLOWFADEOUT ramps down over the event's fade-out time (at once when it has none),
+    // and a stop while already fading lets the ramp run on; IMMEDIATE is silent. Until then the state is kept.
     FMOD_RESULT stop(FMOD_STUDIO_STOP_MODE aMode);
+    // The state as of the last update (STARTING after a start since then); a sound that ended in between still
+    // reads as playing.
     FMOD_RESULT getPlaybackState(FMOD_STUDIO_PLAYBACK_STATE* aState);
     FMOD_RESULT setVolume(float aVolume);
     FMOD_RESULT getVolume(float* aVolume);
@@ -141,8 +147,10 @@ protected:
 class Bus
 {
 public:
+    // A factor on the bus level authored in the bank (default 1); getVolume gives back this factor, and
+    // aFinalVolume the level heard, the product of both (mute aside).
     FMOD_RESULT setVolume(float aVolume);
-    FMOD_RESULT getVolume(float* aVolume);
+    FMOD_RESULT getVolume(float* aVolume, float* aFinalVolume = nullptr);
     FMOD_RESULT setMute(bool aMute);
     FMOD_RESULT getMute(bool* aMute);
 
@@ -171,12 +179,16 @@ public:
     FMOD_RESULT initialize(int aMaxChannels, FMOD_STUDIO_INITFLAGS aStudioFlags, FMOD_INITFLAGS aFlags,
                            void* aExtraDriverData);
     FMOD_RESULT getCoreSystem(FMOD::System** aCoreSystem);
-    // Moves instances from STARTING to PLAYING and destroys released instances that have stopped. Never
-    // advances time, except without an audio device, where it mixes the wall-clock time since the last update.
+    // Carries out the starts and stops since the last update in call order, brings every playback state up to
+    // what the mixer did (a started instance PLAYING, an ended one STOPPED), then destroys released instances
+    // that have stopped. Never advances time, except without an audio device, where it first mixes the
+    // wall-clock time since the last update.
     FMOD_RESULT update();
 
     // aFilename may use '\' separators and any letter case (Windows path rules).
     FMOD_RESULT loadBankFile(const char* aFilename, FMOD_STUDIO_LOAD_BANK_FLAGS aFlags, Bank** aBank);
+    // Paths ("event:/...", "bus:/...") resolve only while a loaded bank lists them in its strings, as the
+    // middleware needs its strings bank: FMOD_ERR_EVENT_NOTFOUND otherwise.
     FMOD_RESULT getEvent(const char* aPath, EventDescription** aDescription);
     FMOD_RESULT getBus(const char* aPath, Bus** aBus);
 

@@ -1,5 +1,6 @@
 // The stand-in's internal objects behind the opaque interface classes, and the process-wide runtime that owns the
-// lock, the table of live objects and the test seams. Every field is guarded by Runtime::mutex.
+// lock, the table of live objects and the test seams. Every field is guarded by Runtime::mutex, which the audio
+// callback holds while it mixes: it is the only hand-over between the mixer thread and the game thread.
 #pragma once
 
 #include "FMOD/SoundDecoder.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +44,8 @@ struct CoreState final : FMOD::System
 struct BusState final : Studio::Bus
 {
     std::string path;
-    float volume = 1.0f;
+    float authoredVolume = 1.0f; // the bank's level for the bus
+    float volume = 1.0f;         // the interface's factor on top of the authored level
     bool mute = false;
 };
 
@@ -61,16 +64,40 @@ struct BankState final : Studio::Bank
 {
     std::string path; // absolute and normalised: the key that refuses a second load
     std::vector<DescriptionState*> events;
+    std::set<std::string, std::less<>> strings; // the event and bus paths this bank names
+};
+
+// What the mixer does with an instance. Only update and the mixer change it; the playback state the game reads
+// follows it at each update.
+enum class Mix
+{
+    Silent,
+    Playing,
+    Fading,
 };
 
 struct InstanceState final : Studio::EventInstance
 {
     DescriptionState* description = nullptr;
-    FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_STOPPED;
+    FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_STOPPED; // as the game reads it
+    Mix mix = Mix::Silent;
     long long cursor = 0;
     long long fadeRemaining = 0; // frames left of a fade-out; the gain is fadeRemaining / description fadeFrames
     float volume = 1.0f;
     bool released = false;
+};
+
+// A start or stop waiting for the next update.
+struct Command
+{
+    enum class Kind
+    {
+        Start,
+        StopImmediate,
+        StopAllowingFade,
+    };
+    InstanceState* instance = nullptr;
+    Kind kind = Kind::Start;
 };
 
 struct Listener
@@ -104,7 +131,8 @@ struct SystemState final : Studio::System
     std::vector<std::unique_ptr<BusState>> buses;
     std::vector<std::unique_ptr<DescriptionState>> descriptions;
     std::vector<std::unique_ptr<InstanceState>> instances; // in creation order
-    std::vector<InstanceState*> voices;                    // started instances, in start order
+    std::vector<InstanceState*> voices;                    // sounding instances, in start order
+    std::vector<Command> commands;                         // in call order
     std::map<std::string, std::shared_ptr<const Sound::SampleData>> sampleCache;
     std::vector<Listener> listeners = std::vector<Listener>(1);
     long long framesMixed = 0;
@@ -141,11 +169,17 @@ template <typename State, typename Interface> State* AsLive(Runtime& aRuntime, I
     return (it != aRuntime.live.end() && it->second == aKind) ? static_cast<State*>(aObject) : nullptr;
 }
 
+// Stops the voice of an instance from the next mixed frame on; the game sees it stopped after the next update.
+void Silence(InstanceState& aInstance);
+
 // Mixes aFrames stereo frames of aSystem into aStereo (overwritten; null to advance time only).
 void MixSystem(Runtime& aRuntime, SystemState& aSystem, float* aStereo, int aFrames);
 
-// Output set-up and tear-down; Open is called under the lock, Close without it (it waits for the callback).
-void OpenOutput(Runtime& aRuntime, SystemState& aSystem);
+// Output set-up and tear-down. SDL holds a device lock of its own while the callback takes the runtime lock, so
+// no SDL device call is made under the runtime lock. PrepareOutput (under the lock) picks the manual output or
+// no device for now, and answers whether OpenDevice (without the lock) should then try to open one.
+bool PrepareOutput(Runtime& aRuntime, SystemState& aSystem);
+void OpenDevice(Studio::System* aSystem);
 void CloseOutput(unsigned int aDevice);
 
 // Removes the system from the runtime and destroys it; takes the lock itself.

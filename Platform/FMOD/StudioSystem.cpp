@@ -89,12 +89,89 @@ BusState* FindBus(SystemState& aSystem, std::string_view aPath)
     return nullptr;
 }
 
+// Paths are known only through the strings banks loaded, as in the middleware: without one, no event or bus is
+// found by its path and no description tells its path.
+bool IsNamed(const SystemState& aSystem, std::string_view aPath)
+{
+    return std::any_of(aSystem.banks.begin(), aSystem.banks.end(),
+                       [&](const std::unique_ptr<BankState>& aBank) { return aBank->strings.contains(aPath); });
+}
+
 void DestroyInstance(Runtime& aRuntime, SystemState& aSystem, InstanceState* aInstance)
 {
     std::erase(aSystem.voices, aInstance);
+    std::erase_if(aSystem.commands, [aInstance](const Command& aCommand) { return aCommand.instance == aInstance; });
     Untrack(aRuntime, static_cast<Studio::EventInstance*>(aInstance));
     std::erase_if(aSystem.instances,
                   [aInstance](const std::unique_ptr<InstanceState>& aOwned) { return aOwned.get() == aInstance; });
+}
+
+FMOD_STUDIO_PLAYBACK_STATE PlaybackState(Mix aMix)
+{
+    switch (aMix)
+    {
+    case Mix::Playing:
+        return FMOD_STUDIO_PLAYBACK_PLAYING;
+    case Mix::Fading:
+        return FMOD_STUDIO_PLAYBACK_STOPPING;
+    case Mix::Silent:
+        break;
+    }
+    return FMOD_STUDIO_PLAYBACK_STOPPED;
+}
+
+void Silence(SystemState& aSystem, InstanceState& aInstance)
+{
+    Silence(aInstance);
+    std::erase(aSystem.voices, &aInstance);
+}
+
+// Queues a start or stop for the next update. A start or an immediate stop undoes whatever the instance had
+// queued before it, and a second fading stop adds nothing, so the queue stays short however seldom update runs.
+void Queue(SystemState& aSystem, InstanceState& aInstance, Command::Kind aKind)
+{
+    auto ofInstance = [&](const Command& aCommand) { return aCommand.instance == &aInstance; };
+    if (aKind != Command::Kind::StopAllowingFade)
+    {
+        std::erase_if(aSystem.commands, ofInstance);
+    }
+    else if (std::any_of(aSystem.commands.begin(), aSystem.commands.end(), [&](const Command& aCommand) {
+                 return ofInstance(aCommand) && aCommand.kind == Command::Kind::StopAllowingFade;
+             }))
+    {
+        return;
+    }
+    aSystem.commands.push_back({&aInstance, aKind});
+}
+
+// Carries out a start or stop at update, which is when the middleware acts on its buffered commands.
+void CarryOut(SystemState& aSystem, const Command& aCommand)
+{
+    InstanceState& instance = *aCommand.instance;
+    switch (aCommand.kind)
+    {
+    case Command::Kind::Start:
+        // A restart takes the newest place in the voice order, like any fresh start.
+        Silence(aSystem, instance);
+        instance.mix = Mix::Playing;
+        aSystem.voices.push_back(&instance);
+        break;
+    case Command::Kind::StopAllowingFade:
+        // A fading stop while already fading lets the running ramp finish instead of starting it again.
+        if (instance.mix == Mix::Playing && instance.description->fadeFrames > 0)
+        {
+            instance.mix = Mix::Fading;
+            instance.fadeRemaining = instance.description->fadeFrames;
+        }
+        else if (instance.mix == Mix::Playing)
+        {
+            Silence(aSystem, instance);
+        }
+        break;
+    case Command::Kind::StopImmediate:
+        Silence(aSystem, instance);
+        break;
+    }
 }
 
 std::shared_ptr<const Sound::SampleData> LoadSample(SystemState& aSystem, const std::filesystem::path& aFolder,
@@ -170,13 +247,14 @@ FMOD_RESULT LoadBank(Runtime& aRuntime, SystemState& aSystem, const char* aFilen
         {
             auto bus = std::make_unique<BusState>();
             bus->path = busRecord.path;
-            bus->volume = busRecord.volume;
+            bus->authoredVolume = busRecord.volume;
             aSystem.buses.push_back(std::move(bus));
             Track(aRuntime, static_cast<Studio::Bus*>(aSystem.buses.back().get()), Kind::Bus);
         }
     }
     auto bank = std::make_unique<BankState>();
     bank->path = key;
+    bank->strings.insert(record.strings.begin(), record.strings.end());
     const std::filesystem::path folder = resolved.parent_path();
     for (const Bank::EventRecord& event : record.events)
     {
@@ -374,7 +452,8 @@ FMOD_RESULT FMOD::Studio::System::create(System** aSystem, unsigned int aHeaderV
 FMOD_RESULT FMOD::Studio::System::initialize(int aMaxChannels, FMOD_STUDIO_INITFLAGS aStudioFlags,
                                              FMOD_INITFLAGS aFlags, void* aExtraDriverData)
 {
-    return Act<SystemState>(
+    bool openDevice = false;
+    const FMOD_RESULT result = Act<SystemState>(
         this, Kind::StudioSystem, Call::StudioInitialize, "Studio::System::initialize",
         [&] { return Number(aMaxChannels) + ", " + Number(aStudioFlags) + ", " + Number(aFlags); },
         [&](Runtime& aRuntime, SystemState& aSystem) {
@@ -388,9 +467,14 @@ FMOD_RESULT FMOD::Studio::System::initialize(int aMaxChannels, FMOD_STUDIO_INITF
             }
             aSystem.maxChannels = aMaxChannels;
             aSystem.initialized = true;
-            OpenOutput(aRuntime, aSystem);
+            openDevice = PrepareOutput(aRuntime, aSystem);
             return FMOD_OK;
         });
+    if (openDevice)
+    {
+        OpenDevice(this);
+    }
+    return result;
 }
 
 FMOD_RESULT FMOD::Studio::System::getCoreSystem(FMOD::System** aCoreSystem)
@@ -423,13 +507,15 @@ FMOD_RESULT FMOD::Studio::System::update()
                                   aSystem.scratch.resize(static_cast<size_t>(frames) * 2);
                                   MixSystem(aRuntime, aSystem, aSystem.scratch.data(), frames);
                               }
+                              for (const Command& command : aSystem.commands)
+                              {
+                                  CarryOut(aSystem, command);
+                              }
+                              aSystem.commands.clear();
                               std::vector<InstanceState*> finished;
                               for (const std::unique_ptr<InstanceState>& instance : aSystem.instances)
                               {
-                                  if (instance->state == FMOD_STUDIO_PLAYBACK_STARTING)
-                                  {
-                                      instance->state = FMOD_STUDIO_PLAYBACK_PLAYING;
-                                  }
+                                  instance->state = PlaybackState(instance->mix);
                                   if (instance->released && instance->state == FMOD_STUDIO_PLAYBACK_STOPPED)
                                   {
                                       finished.push_back(instance.get());
@@ -465,6 +551,10 @@ FMOD_RESULT FMOD::Studio::System::getEvent(const char* aPath, EventDescription**
             {
                 return FMOD_ERR_INVALID_PARAM;
             }
+            if (!IsNamed(aSystem, aPath))
+            {
+                return FMOD_ERR_EVENT_NOTFOUND;
+            }
             for (const std::unique_ptr<BankState>& bank : aSystem.banks)
             {
                 for (DescriptionState* description : bank->events)
@@ -490,7 +580,7 @@ FMOD_RESULT FMOD::Studio::System::getBus(const char* aPath, Bus** aBus)
             {
                 return FMOD_ERR_INVALID_PARAM;
             }
-            *aBus = FindBus(aSystem, aPath);
+            *aBus = IsNamed(aSystem, aPath) ? FindBus(aSystem, aPath) : nullptr;
             return *aBus != nullptr ? FMOD_OK : FMOD_ERR_EVENT_NOTFOUND;
         });
 }
@@ -652,10 +742,22 @@ FMOD_RESULT FMOD::Studio::Bus::setVolume(float aVolume)
         });
 }
 
-FMOD_RESULT FMOD::Studio::Bus::getVolume(float* aVolume)
+FMOD_RESULT FMOD::Studio::Bus::getVolume(float* aVolume, float* aFinalVolume)
 {
     return Query<BusState>(this, Kind::Bus, [&](BusState& aBus) {
-        return aVolume != nullptr ? (*aVolume = aBus.volume, FMOD_OK) : FMOD_ERR_INVALID_PARAM;
+        if (aVolume == nullptr && aFinalVolume == nullptr)
+        {
+            return FMOD_ERR_INVALID_PARAM;
+        }
+        if (aVolume != nullptr)
+        {
+            *aVolume = aBus.volume;
+        }
+        if (aFinalVolume != nullptr)
+        {
+            *aFinalVolume = aBus.authoredVolume * aBus.volume;
+        }
+        return FMOD_OK;
     });
 }
 
@@ -689,6 +791,14 @@ FMOD_RESULT FMOD::Studio::EventDescription::getPath(char* aPath, int aSize, int*
             if (aPath != nullptr && aSize <= 0)
             {
                 return FMOD_ERR_INVALID_PARAM;
+            }
+            if (!IsNamed(*aDescription.system, aDescription.path))
+            {
+                if (aPath != nullptr)
+                {
+                    aPath[0] = '\0';
+                }
+                return FMOD_ERR_EVENT_NOTFOUND;
             }
             const std::string& path = aDescription.path;
             if (aRetrieved != nullptr)
@@ -750,13 +860,8 @@ FMOD_RESULT FMOD::Studio::EventInstance::start()
 {
     return Act<InstanceState>(this, Kind::Instance, Call::InstanceStart, "Studio::EventInstance::start", NoArguments(),
                               [&](Runtime&, InstanceState& aInstance) {
-                                  // A restart takes the newest place in the voice order, like any fresh start.
-                                  std::vector<InstanceState*>& voices = aInstance.description->system->voices;
-                                  std::erase(voices, &aInstance);
-                                  voices.push_back(&aInstance);
+                                  Queue(*aInstance.description->system, aInstance, Command::Kind::Start);
                                   aInstance.state = FMOD_STUDIO_PLAYBACK_STARTING;
-                                  aInstance.cursor = 0;
-                                  aInstance.fadeRemaining = 0;
                                   return FMOD_OK;
                               });
 }
@@ -768,24 +873,9 @@ FMOD_RESULT FMOD::Studio::EventInstance::stop(FMOD_STUDIO_STOP_MODE aMode)
         this, Kind::Instance, Call::InstanceStop, "Studio::EventInstance::stop",
         [&] { return std::string(fade ? "ALLOWFADEOUT" : "IMMEDIATE"); },
         [&](Runtime&, InstanceState& aInstance) {
-            const long long fadeFrames = aInstance.description->fadeFrames;
-            if (aInstance.state == FMOD_STUDIO_PLAYBACK_STOPPED ||
-                (fade && aInstance.state == FMOD_STUDIO_PLAYBACK_STOPPING))
-            {
-                // Stopping a stopped instance is harmless, and a repeated fading stop lets the running ramp
-                // finish instead of starting it again.
-                return FMOD_OK;
-            }
-            if (fade && fadeFrames > 0)
-            {
-                aInstance.state = FMOD_STUDIO_PLAYBACK_STOPPING;
-                aInstance.fadeRemaining = fadeFrames;
-                return FMOD_OK;
-            }
-            aInstance.state = FMOD_STUDIO_PLAYBACK_STOPPED;
-            aInstance.cursor = 0;
-            aInstance.fadeRemaining = 0;
-            std::erase(aInstance.description->system->voices, &aInstance);
+            // Stopping a stopped instance is harmless; the playback state changes at the next update.
+            Queue(*aInstance.description->system, aInstance,
+                  fade ? Command::Kind::StopAllowingFade : Command::Kind::StopImmediate);
             return FMOD_OK;
         });
 }

@@ -173,6 +173,9 @@ void TranslateKey(const SDL_KeyboardEvent& aEvent)
     {
         return;
     }
+    // SDL sends a key-up for every held key when the window loses the keyboard focus, and it becomes a message
+    // here. On Windows the key-up goes to the window that has the focus by then, so a key held across Alt+Tab
+    // stays down for the game until pressed again; here it is released.
     const bool down = aEvent.type == SDL_KEYDOWN;
     const bool alt = (aEvent.keysym.mod & KMOD_ALT) != 0;
     // Windows sends the SYS forms while Alt is held, and for Alt and F10 themselves.
@@ -196,7 +199,10 @@ void TranslateMotion(const SDL_MouseMotionEvent& aEvent)
     if (IsRawMouseRegistered(&target))
     {
         // SDL reports the relative motion with every motion event, also without relative mouse mode (which the
-        // offscreen driver does not offer).
+        // offscreen driver does not offer). These deltas are the pointer's motion, after the desktop's
+        // acceleration, stopped at the screen edges and only while SDL gives the window motion events; on Windows
+        // they are the device's own counts, also in the background (RIDEV_INPUTSINK). Mouse-driven speeds, such
+        // as a slider dragged by the mouse, therefore differ from Windows.
         RAWINPUT record{};
         record.header.dwType = RIM_TYPEMOUSE;
         record.header.dwSize = sizeof(RAWINPUT);
@@ -218,6 +224,9 @@ void TranslateButton(const SDL_MouseButtonEvent& aEvent)
     {
         return;
     }
+    // X11 grabs the pointer while a button is held, so the button-up reaches this window even when it comes
+    // outside the window or after the focus has gone. On Windows a window without capture gets no button-up from
+    // outside it, and the button stays down for the game; here it is released.
     const bool down = aEvent.type == SDL_MOUSEBUTTONDOWN;
     const LPARAM point = PointParam(aEvent.x, aEvent.y);
     const WPARAM keys = MouseKeyState();
@@ -357,6 +366,13 @@ LRESULT DefWindowProcW(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLPar
         {
             return SendMessageW(aWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
+        // Alt+Enter ends here and does nothing. On Windows the swap chain watches its window and switches to
+        // exclusive full screen, unknown to the engine, unless MakeWindowAssociation(DXGI_MWA_NO_ALT_ENTER) was
+        // called, which the engine never does; our swap chain has no exclusive mode, so the window stays as it is.
+        return 0;
+    case WM_SYSKEYUP:
+        // A tap of Alt or F10 enters no window menu loop. On Windows its release becomes WM_SYSCOMMAND SC_KEYMENU:
+        // the window menu takes the next keystroke and the frame loop waits inside DefWindowProcW until it ends.
         return 0;
     case WM_SYSCOMMAND:
         if ((aWParam & 0xFFF0) == SC_CLOSE)

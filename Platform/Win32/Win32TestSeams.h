@@ -42,9 +42,13 @@ enum class Failure
 // the cursor counter, the log and counters, and every seam below. Not to be called from a window procedure.
 void Reset();
 
-// Screen size answered by GetSystemMetrics and used for maximize; 0, 0 asks SDL's display 0.
+// Screen size answered by GetSystemMetrics and used to maximize frameless windows; 0, 0 asks SDL's display 0.
 void SetScreenSize(int aWidth, int aHeight);
-// Frame thickness of windows with a caption or thick frame (popups and maximized windows have none).
+// The work area (the screen without the taskbar) that framed windows maximize into; an empty rectangle takes
+// SDL's usable bounds of display 0, or the whole screen while SetScreenSize holds a size.
+void SetWorkArea(LONG aLeft, LONG aTop, LONG aRight, LONG aBottom);
+// Frame thickness of windows with a caption or thick frame, maximized or not (popups have none); the top one
+// holds the caption, the other three are the borders.
 void SetFrameInsets(LONG aLeft, LONG aTop, LONG aRight, LONG aBottom);
 // Off: SDL windows are made without OpenGL (faster, for tests that draw nothing).
 void SetCreateGlWindows(bool aCreate);

@@ -34,6 +34,25 @@ void ScreenSize(int& aWidth, int& aHeight)
     aHeight = 1080;
 }
 
+RECT WorkArea()
+{
+    const State& state = GetState();
+    if (state.workArea.right > state.workArea.left && state.workArea.bottom > state.workArea.top)
+    {
+        return state.workArea;
+    }
+    SDL_Rect bounds{};
+    if ((state.screenWidth <= 0 || state.screenHeight <= 0) && EnsureVideo() &&
+        SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+    {
+        return {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    }
+    int width = 0;
+    int height = 0;
+    ScreenSize(width, height);
+    return {0, 0, width, height};
+}
+
 bool HasFrame(DWORD aStyle)
 {
     return (aStyle & (WS_CAPTION | WS_THICKFRAME)) != 0;
@@ -161,7 +180,7 @@ void ShowPart(WindowRecord& aWindow)
 
 RECT InsetsForStyle(DWORD aStyle)
 {
-    if ((aStyle & WS_MAXIMIZE) || !HasFrame(aStyle))
+    if (!HasFrame(aStyle))
     {
         return {0, 0, 0, 0};
     }
@@ -213,10 +232,26 @@ void ApplyMaximize(WindowRecord& aWindow)
         aWindow.restoreOuter = aWindow.outer;
     }
     aWindow.style = (aWindow.style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-    int width = 0;
-    int height = 0;
-    ScreenSize(width, height);
-    Reposition(aWindow, PosFor(aWindow, RECT{0, 0, width, height}, SWP_NOZORDER | SWP_FRAMECHANGED), true, true);
+    RECT outer{};
+    if (HasFrame(aWindow.style))
+    {
+        // As on Windows, a framed window fills the work area and keeps its caption: its borders hang past the
+        // work area's edges (the top one as thick as the bottom one), so the client, and with it the engine's
+        // render size, is the work area less the caption.
+        const RECT area = WorkArea();
+        const RECT insets = InsetsForStyle(aWindow.style);
+        outer = {area.left - insets.left, area.top - insets.bottom, area.right + insets.right,
+                 area.bottom + insets.bottom};
+    }
+    else
+    {
+        // A frameless window covers the whole screen, the taskbar too.
+        int width = 0;
+        int height = 0;
+        ScreenSize(width, height);
+        outer = {0, 0, width, height};
+    }
+    Reposition(aWindow, PosFor(aWindow, outer, SWP_NOZORDER | SWP_FRAMECHANGED), true, true);
 }
 
 void ApplyMinimize(WindowRecord& aWindow)
@@ -561,7 +596,7 @@ BOOL AdjustWindowRect(RECT* aRect, DWORD aStyle, BOOL aMenu)
     {
         return FALSE;
     }
-    const RECT insets = InsetsForStyle(aStyle & ~WS_MAXIMIZE);
+    const RECT insets = InsetsForStyle(aStyle);
     aRect->left -= insets.left;
     aRect->top -= insets.top;
     aRect->right += insets.right;

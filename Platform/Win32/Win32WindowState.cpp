@@ -166,6 +166,11 @@ void SetScreenSize(int aWidth, int aHeight)
     GetState().screenHeight = aHeight;
 }
 
+void SetWorkArea(LONG aLeft, LONG aTop, LONG aRight, LONG aBottom)
+{
+    GetState().workArea = {aLeft, aTop, aRight, aBottom};
+}
+
 void SetFrameInsets(LONG aLeft, LONG aTop, LONG aRight, LONG aBottom)
 {
     GetState().frameInsets = {aLeft, aTop, aRight, aBottom};

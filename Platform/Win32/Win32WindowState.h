@@ -67,6 +67,7 @@ struct State
     // Test seams.
     int screenWidth = 0; // 0: ask SDL
     int screenHeight = 0;
+    RECT workArea{}; // empty: SDL's usable bounds, or the whole screen when its size is set
     RECT frameInsets{8, 31, 8, 8};
     bool createGlWindows = true;
     bool failNext[5] = {};

@@ -21,12 +21,14 @@ static void BM_MixFullVoices(benchmark::State& aState)
         std::ofstream(folder / aName, std::ios::binary) << aBytes;
     };
     write("one.wav", FMOD::TestFixture::WavBytes(FMOD::Test::SAMPLE_RATE, FMOD::TestFixture::HalfScale(48000)));
+    write("Master.strings.bank", FMOD::TestFixture::StringsBankJson({"event:/Loop"}));
     write("Master.bank",
           FMOD::TestFixture::BankJson(FMOD::TestFixture::EventJson("Loop", "one.wav", "bus:/SFX", true)));
     FMOD::Studio::System* system = nullptr;
     FMOD::Studio::System::create(&system);
     system->initialize(64, 0, 0, nullptr);
     FMOD::Studio::Bank* bank = nullptr;
+    system->loadBankFile((folder / "Master.strings.bank").c_str(), 0, &bank);
     system->loadBankFile((folder / "Master.bank").c_str(), 0, &bank);
     FMOD::Studio::EventDescription* description = nullptr;
     system->getEvent("event:/Loop", &description);
@@ -36,6 +38,7 @@ static void BM_MixFullVoices(benchmark::State& aState)
         description->createInstance(&instance);
         instance->start();
     }
+    system->update();
     std::vector<float> buffer(2 * 1024);
     for (auto _ : aState)
     {

@@ -1,7 +1,8 @@
 // The end-to-end probe: a behaviour linked into a copy of the game executable. It drives the run through the
 // game's own paths: the frame clock advances by 1/64 s per rendered frame (a manual performance counter),
 // scripted key messages go through the window's queue, the first scene changes scene through the scene handler,
-// and the second closes the window. Each step prints an "E2E" line that the driver script checks.
+// and the second closes the window. With tag 3 the first scene is left to the splash screen, and tag 4 waits in
+// the title scene it changes to. Each step prints an "E2E" line that the driver script checks.
 #include "BehaviourBase.h"
 #include "BehaviourRegistry.h"
 #include "GameServices.h"
@@ -47,6 +48,12 @@ public:
         ++gInits;
         std::printf("E2E init %s tag %d (%d)\n", GameServices::mySceneHandler->GetCurrentSceneName().c_str(), myTag,
                     gInits);
+        // Tag 4 waits in the title scene that the splash screen changes to.
+        if (myTag == 4)
+        {
+            std::printf("E2E fullscreen %d after %d frames\n", Orv::Engine::GetInstance()->IsFullscreen() ? 1 : 0,
+                        gRenderedFrames);
+        }
         if (Win32Test::GetWindowIcon(GetGameWindow(), ICON_SMALL) != nullptr &&
             Win32Test::GetWindowIcon(GetGameWindow(), ICON_BIG) != nullptr)
         {
@@ -72,7 +79,7 @@ public:
             std::printf("E2E change after %d updates\n", myUpdates);
             GameServices::mySceneHandler->ChangeScene("E2ESecond.kvs");
         }
-        if (myTag == 2 && myUpdates == CLOSE_FRAME)
+        if ((myTag == 2 || myTag == 4) && myUpdates == CLOSE_FRAME)
         {
             std::printf("E2E close after %d updates, %d frames\n", myUpdates, gRenderedFrames);
             PostMessageW(window, WM_CLOSE, 0, 0);
@@ -98,6 +105,9 @@ private:
 
 const bool gRegistered = [] {
     Win32Test::SetManualPerformanceCounter(true);
+    // The splash screen switches to full screen, which renders at the screen's size: a small screen keeps the
+    // run as small as its window.
+    Win32Test::SetScreenSize(320, 180);
     BehaviourRegistry::Register("E2EProbe", [] { return std::unique_ptr<BehaviourBase>(new E2EProbe()); });
     return true;
 }();

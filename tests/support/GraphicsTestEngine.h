@@ -1,10 +1,11 @@
 // A windowless engine for drawing tests: the test engine published without Init, plus a device on a hidden test
 // window, the texture manager, the graphics engine and the text service, on the generated engine assets and
-// shaders. One per test binary, registered from a test file with
+// shaders, and the look-ups drawing tests share. One per test binary, registered from a test file with
 //     static auto* const gEngine = testing::AddGlobalTestEnvironment(new Orv::Test::GraphicsTestEngine());
 // Header-only, so only test binaries that link the engine use it.
 #pragma once
 
+#include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
@@ -88,5 +89,55 @@ private:
     std::unique_ptr<TextureManager> myTextureManager;
     std::unique_ptr<GraphicsEngine> myGraphicsEngine;
     std::unique_ptr<TextService> myTextService;
+};
+
+// The running engine's sprite drawer.
+inline SpriteDrawer& Drawer()
+{
+    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
+}
+
+// The instanced draws recorded since the last D3D11Test::ClearDraws, and their instance counts.
+inline std::vector<D3D11Test::PipelineSnapshot> InstancedDraws()
+{
+    std::vector<D3D11Test::PipelineSnapshot> draws;
+    for (const D3D11Test::PipelineSnapshot& draw : D3D11Test::GetDraws())
+    {
+        if (draw.myDraw == D3D11Test::Call::DrawInstanced)
+        {
+            draws.push_back(draw);
+        }
+    }
+    return draws;
+}
+
+inline std::vector<UINT> InstancedDrawCounts()
+{
+    std::vector<UINT> counts;
+    for (const D3D11Test::PipelineSnapshot& draw : InstancedDraws())
+    {
+        counts.push_back(draw.myInstanceCount);
+    }
+    return counts;
+}
+
+// A suite with a device of its own, made before its first test and gone after its last, so the binary's other
+// suites do not wait for it: derive the suite's fixture from this (over another fixture when it has one).
+template <class Base = testing::Test> class GraphicsTestSuite : public Base
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ourEngine = std::make_unique<GraphicsTestEngine>();
+        ourEngine->SetUp();
+    }
+
+    static void TearDownTestSuite()
+    {
+        ourEngine->TearDown();
+        ourEngine.reset();
+    }
+
+    static inline std::unique_ptr<GraphicsTestEngine> ourEngine;
 };
 } // namespace Orv::Test

@@ -1,4 +1,5 @@
-// The main of every test binary: headless defaults, assertion reports as failures, sanitizer suppressions.
+// The main of every test binary: headless defaults on the software GL driver, assertion reports as failures,
+// sanitizer suppressions.
 #include "support/AssertCapture.h"
 
 #include <cstdlib>
@@ -39,6 +40,13 @@ int main(int argc, char** argv)
     // Tests never need a display or a sound card; a caller may still choose other drivers.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The read-back tests expect the exact bytes of Mesa's llvmpipe: a machine with a GPU draws through the same
+    // software driver.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    // llvmpipe rasterises on the calling thread: its worker threads are still winding down when LeakSanitizer
+    // stops the process for the exit check, and its tracer then crashes now and then on a loaded machine.
+    setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     Orv::Test::InstallFailingAssertHandler();
     return RUN_ALL_TESTS();

@@ -760,8 +760,8 @@ int main(int argc, char** argv)
                       "1.0}],\n  \"events\": [\n" +
                       events + "\n  ]\n}\n") &&
         WriteText(folder / "Master.strings.bank", header +
-                                                      "  \"events\": [],\n  \"strings\": [\"bus:/SFX\", "
-                                                      "\"bus:/MUSIC\", " +
+                                                      "  \"events\": [],\n  \"strings\": [\"bus:/\", "
+                                                      "\"bus:/SFX\", \"bus:/MUSIC\", " +
                                                       strings + "]\n}\n");
     if (!written)
     {

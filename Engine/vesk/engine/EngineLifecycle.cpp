@@ -9,6 +9,7 @@
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/RenderTarget.h"
 #include "vesk/loaders/TextureManager.h"
+#include "vesk/model/ModelFactory.h"
 #include "vesk/settings/Settings.h"
 #include "vesk/text/TextService.h"
 
@@ -125,6 +126,12 @@ void Engine::HandleResize()
 
 void Engine::SetFullscreen(bool aFullscreen)
 {
+    // The test engines have no window or device of their own: the state is only recorded there.
+    if (myWindowHandler == nullptr || myDX11 == nullptr)
+    {
+        myIsFullscreen = aFullscreen;
+        return;
+    }
     myWindowHandler->SetFullscreen(aFullscreen);
     myIsFullscreen = aFullscreen;
     myResizePending = true;
@@ -133,12 +140,14 @@ void Engine::SetFullscreen(bool aFullscreen)
 
 void Engine::Shutdown()
 {
-    // The model factory goes first once models exist; it owns nothing of the engine's.
     Engine* engine = GetInstance();
     if (engine == nullptr)
     {
         return;
     }
+    // The model factory goes first (and the importer with it); it owns nothing of the engine's. Deleted as it
+    // is: asking for the instance would make one.
+    delete ModelFactory::FindInstance();
     delete engine->myFileWatcher;
     engine->myFileWatcher = nullptr;
     delete engine->myCallbacks;

@@ -74,6 +74,13 @@ bool WindowHandler::Init(const EngineCreateParameters& aParameters, HINSTANCE* a
         }
     }
 
+    // A creation that failed, or an adopted handle that names no window, ends the start here: the device would
+    // otherwise fail on the null handle and name itself as the cause.
+    if (!IsWindow(myWindow))
+    {
+        return false;
+    }
+
     SetWindowLongPtrW(myWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     mySize = aParameters.myWindowSize;
     if (!aParameters.myBorderless)

@@ -25,8 +25,8 @@ public:
     WindowHandler& operator=(const WindowHandler&) = delete;
 
     // aInstance receives the module handle; aWindow is the parameters' window-handle pointer: when it points to a
-    // window that one is adopted, otherwise it is pointed at the created window. Always true: a window that could
-    // not be created shows up as a null handle, which the device then fails on.
+    // window handle that one is adopted, otherwise it is pointed at the created window. False when no window
+    // exists afterwards (creation failed, or the adopted handle is not a window).
     bool Init(const EngineCreateParameters& aParameters, HINSTANCE* aInstance, HWND** aWindow);
     void SetFullscreen(bool aOn);
     // Destroys the window (start-up failure path).

@@ -1,5 +1,6 @@
 // The custom-shape drawer's resources: its shader pair with the layout of 36-byte vertices (position, colour,
-// texture coordinate), a 64-byte transform constant buffer and a dynamic vertex buffer. Drawing comes later.
+// texture coordinate), a 64-byte transform constant buffer and a dynamic vertex buffer. It has no drawing
+// operations; the graphics engine creates it and keeps it ready.
 #pragma once
 
 #include "vesk/graphics/Shader.h"

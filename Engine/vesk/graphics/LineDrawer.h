@@ -1,5 +1,5 @@
 // The line drawer's resources: the line shader pair with its layout (position and colour per vertex) and a
-// dynamic vertex buffer. Drawing operations come later.
+// dynamic vertex buffer. It has no drawing operations; the graphics engine creates it and keeps it ready.
 #pragma once
 
 #include "vesk/graphics/Shader.h"

@@ -322,6 +322,11 @@ const ParticleProperty& ParticleEmitter::GetProperty(const char* aName, Particle
 
 void ParticleEmitter::Play()
 {
+    // The placeholder has no properties to spawn from: it stays quiet instead of reporting every property.
+    if (myProperties.empty())
+    {
+        return;
+    }
     myPlaying = true;
     myTime = 0.0f;
 }

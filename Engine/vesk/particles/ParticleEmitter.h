@@ -52,6 +52,7 @@ public:
     static Vector3<float> SampleVector3(const ParticleVector3& aVector);
     static float EvaluateEasing(const ParticleEasing& aEasing, float aT);
 
+    // Starts from the beginning; the placeholder never plays.
     void Play();
     void SetPosition(const Vector3<float>& aPosition) { myPosition = aPosition; }
     void SetAlpha(float aAlpha) { myAlpha = aAlpha; }

@@ -2,6 +2,7 @@
 
 #include "vesk/scene/JsonRead.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -33,6 +34,9 @@ PropertyTypeBase::PropertyTypeBase(const char* aName)
 {
     if (gTable.myIsFrozen || gTable.myCount >= MAX_PROPERTY_TYPES)
     {
+        // Registration runs during static initialisation, often before main: the line says which type ended it.
+        std::fprintf(stderr, "Property type \"%s\" cannot be registered: %s\n", aName,
+                     gTable.myIsFrozen ? "the type table is finalised" : "the type table is full");
         std::abort();
     }
     myName = aName;

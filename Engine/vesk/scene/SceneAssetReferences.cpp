@@ -15,8 +15,7 @@ namespace
 {
 using nlohmann::json;
 
-// The model factory is not part of this build yet: until it is, no model counts as loaded and the editor shows no
-// "Textures" tree. Once it exists this asks ModelFactory::GetInstance()->GetModel for the mesh names.
+// No model is loaded through this query: it reports none, and the editor shows no "Textures" tree for a model.
 bool QueryModelMeshNames(StringId aModelPath, std::vector<std::string>& aMeshNames)
 {
     return false;

@@ -2,6 +2,7 @@
 // what the two ApplyFrame forms write.
 #include "Animator.h"
 #include "GameServices.h"
+#include "GameTestSupport.h"
 
 #include "support/AssertCapture.h"
 #include "vesk/drawers/SpriteData.h"
@@ -11,82 +12,11 @@
 
 #include <memory>
 
+using GameTest::Sheet;
 using Orv::Vector4f;
 
 namespace
 {
-// A texture and its view that only answer their size: the animator reads nothing else, and no device is needed.
-class FakeTexture2D final : public ID3D11Texture2D
-{
-public:
-    FakeTexture2D(UINT aWidth, UINT aHeight) : myWidth(aWidth), myHeight(aHeight) {}
-    HRESULT QueryInterface(REFIID aId, void** aObject) override
-    {
-        if (aId == IID_ID3D11Texture2D || aId == IID_ID3D11Resource || aId == IID_IUnknown)
-        {
-            *aObject = static_cast<ID3D11Texture2D*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *aObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++myReferences; }
-    ULONG Release() override { return --myReferences; }
-    void GetDevice(ID3D11Device** aDevice) override { *aDevice = nullptr; }
-    void GetType(D3D11_RESOURCE_DIMENSION* aDimension) override { *aDimension = D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
-    void GetDesc(D3D11_TEXTURE2D_DESC* aDesc) override
-    {
-        *aDesc = {};
-        aDesc->Width = myWidth;
-        aDesc->Height = myHeight;
-    }
-
-private:
-    UINT myWidth;
-    UINT myHeight;
-    ULONG myReferences = 1;
-};
-
-class FakeView final : public ID3D11ShaderResourceView
-{
-public:
-    explicit FakeView(FakeTexture2D* aTexture) : myTexture(aTexture) {}
-    HRESULT QueryInterface(REFIID, void** aObject) override
-    {
-        *aObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++myReferences; }
-    ULONG Release() override { return --myReferences; }
-    void GetDevice(ID3D11Device** aDevice) override { *aDevice = nullptr; }
-    void GetResource(ID3D11Resource** aResource) override
-    {
-        myTexture->AddRef();
-        *aResource = myTexture;
-    }
-    void GetDesc(D3D11_SHADER_RESOURCE_VIEW_DESC* aDesc) override { *aDesc = {}; }
-
-private:
-    FakeTexture2D* myTexture;
-    ULONG myReferences = 1;
-};
-
-struct Sheet
-{
-    Sheet(UINT aWidth, UINT aHeight) : myResource(aWidth, aHeight), myView(&myResource)
-    {
-        myTexture = std::make_unique<Orv::Texture>();
-        myTexture->SetShaderResourceView(&myView);
-        mySlot = myTexture.get();
-    }
-    ~Sheet() { myTexture.reset(); }
-    FakeTexture2D myResource;
-    FakeView myView;
-    std::unique_ptr<Orv::Texture> myTexture;
-    Orv::Texture* mySlot = nullptr;
-};
-
 class AnimatorTest : public testing::Test
 {
 protected:
@@ -163,12 +93,14 @@ TEST_F(AnimatorTest, OneShotCallsBackAtItsEndAndThenBlanks)
     Animator animator(&myInstance, &mySheet.mySlot, 24, 128,
                       {AnimatorClip("Land", {1, 2, 3, 4}, false, [&] { ++finished; })});
     animator.Play("Land");
-    for (int step = 1; step <= 3; ++step)
+    // Cells 2, 3 and 4 of the 4 x 2 grid of 128-pixel cells on the 512 x 256 sheet: the rest of the top row.
+    const Vector4f topRow[] = {{0.25f, 0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.75f, 0.5f}, {0.75f, 0.0f, 1.0f, 0.5f}};
+    for (const Vector4f& cell : topRow)
     {
         Step(animator, 0.05f);
         EXPECT_EQ(finished, 0);
         animator.ApplyFrame();
-        EXPECT_EQ(myInstance.myUVRect, animator.GetFrames()[static_cast<size_t>(step)]);
+        EXPECT_EQ(myInstance.myUVRect, cell);
     }
     Step(animator, 0.05f);
     EXPECT_EQ(finished, 1);
@@ -177,7 +109,7 @@ TEST_F(AnimatorTest, OneShotCallsBackAtItsEndAndThenBlanks)
 
     // The instance form leaves a stopped animator's target alone; the own-target form blanks it.
     animator.ApplyFrame(&myInstance);
-    EXPECT_EQ(myInstance.myUVRect, animator.GetFrames()[3]);
+    EXPECT_EQ(myInstance.myUVRect, topRow[2]);
     animator.ApplyFrame();
     EXPECT_EQ(myInstance.myUVRect, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
 

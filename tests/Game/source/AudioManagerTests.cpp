@@ -39,13 +39,16 @@ protected:
         Orv::SettingsTest::Reset();
     }
 
-    // Every sound is 0.1 s of DC 0.5; 22, 28 and 32 loop with a 0.05 s fade. aSkip leaves one event out.
-    void WriteBanks(SoundId aSkip = -1)
+    // Every sound is 0.1 s of DC 0.5; 22, 28 and 32 loop with a 0.05 s fade. aSkip leaves one event out; the
+    // strings bank names every sound and bus unless aWithStrings is false.
+    void WriteBanks(SoundId aSkip = -1, bool aWithStrings = true)
     {
         myFolder.Write("Big Vault/Desktop/Sounds/tenth.wav", WavBytes(FMOD::Test::SAMPLE_RATE, HalfScale(4800)));
         std::string events;
+        std::vector<std::string> paths;
         for (const SoundIdEntry& sound : SOUND_IDS)
         {
+            paths.push_back(SoundEventPath(sound.myId));
             if (sound.myId != aSkip)
             {
                 events += (events.empty() ? "" : ",") + EventJson(sound.myName, "Sounds/tenth.wav",
@@ -53,7 +56,10 @@ protected:
                                                                   IsLoop(sound.myId), 1.0f, 0.05f);
             }
         }
-        myFolder.Write("Big Vault/Desktop/Master.strings.bank", BankJson("", ""));
+        if (aWithStrings)
+        {
+            myFolder.Write("Big Vault/Desktop/Master.strings.bank", StringsBankJson(paths));
+        }
         myFolder.Write("Big Vault/Desktop/Master.bank", BankJson(events));
     }
 
@@ -116,6 +122,25 @@ TEST_F(AudioManagerTest, InitRegistersEverySoundAndMakesOneInstanceEach)
     EXPECT_FALSE(audio.IsPlaying(99));
 }
 
+TEST_F(AudioManagerTest, WithoutTheStringsBankNoSoundIsFoundAndAllStaySilent)
+{
+    WriteBanks(/*aSkip*/ -1, /*aWithStrings*/ false);
+    AudioManager& audio = *AudioManager::GetInstance();
+    audio.Init();
+    EXPECT_TRUE(Orv::AudioEngine::GetImpl()->myBanks.contains("Master.bank"));
+    for (const SoundIdEntry& sound : SOUND_IDS)
+    {
+        EXPECT_FALSE(Orv::AudioEngine::CreateEventInstanceById(sound.myId).IsValid()) << sound.myName;
+    }
+    EXPECT_FALSE(audio.PlayOneShot(0));
+    audio.Play(27, false);
+    audio.Update();
+    EXPECT_FALSE(audio.IsPlaying(27));
+    EXPECT_EQ(FMOD::Test::BusVolume("bus:/MUSIC"), 1.0f);
+    audio.SetBusVolume(1, 0.3f); // no bus was found: nothing changes
+    EXPECT_EQ(FMOD::Test::BusVolume("bus:/MUSIC"), 1.0f);
+}
+
 TEST_F(AudioManagerTest, PlayRestartsUnlessAskedToLeaveAPlayingSoundAlone)
 {
     WriteBanks();
@@ -125,22 +150,30 @@ TEST_F(AudioManagerTest, PlayRestartsUnlessAskedToLeaveAPlayingSoundAlone)
     ASSERT_NE(wind, nullptr);
     audio.Play(22, false);
     EXPECT_TRUE(audio.IsPlaying(22));
+    audio.Update();
     FMOD::Test::Render(1000);
     audio.Play(22, true);
+    audio.Update();
     EXPECT_EQ(FMOD::Test::InstanceCursor(wind), 1000);
     audio.Play(22, false);
+    audio.Update();
     EXPECT_EQ(FMOD::Test::InstanceCursor(wind), 0);
 
     // A fading stop still counts as playing, so "only if not playing" waits for the fade to end.
     audio.Stop(22, false);
+    audio.Update();
     FMOD::Test::Render(100);
     audio.Play(22, true);
+    audio.Update();
     EXPECT_TRUE(audio.IsPlaying(22));
     FMOD::Test::Render(2300);
+    audio.Update();
     EXPECT_FALSE(audio.IsPlaying(22));
     audio.Play(22, true);
     EXPECT_TRUE(audio.IsPlaying(22));
+    audio.Update();
     audio.Stop(22, true);
+    audio.Update();
     EXPECT_FALSE(audio.IsPlaying(22));
 }
 
@@ -152,10 +185,12 @@ TEST_F(AudioManagerTest, ThePauseMusicAloneIsHeardWhileTheLoopsAreTurnedDown)
     FMOD::Studio::EventInstance* level = Orv::AudioEngine::GetImpl()->FindInstance({SoundEventPath(32), 0});
     audio.Play(22, false);
     audio.Play(32, false);
+    audio.Update();
     FMOD::Test::Render(100);
     audio.SetSoundVolume(22, 0.0f);
     audio.SetSoundVolume(32, 0.0f);
     audio.Play(28, false);
+    audio.Update();
     FMOD::Test::StartCapture(200);
     FMOD::Test::Render(200);
     for (const float sample : FMOD::Test::Captured())
@@ -165,6 +200,7 @@ TEST_F(AudioManagerTest, ThePauseMusicAloneIsHeardWhileTheLoopsAreTurnedDown)
     audio.SetSoundVolume(22, 1.0f);
     audio.SetSoundVolume(32, 1.0f);
     audio.Stop(28, true);
+    audio.Update();
     EXPECT_FLOAT_EQ(FMOD::Test::Render(1)[0], 1.0f);
     EXPECT_EQ(FMOD::Test::InstanceCursor(level), 301); // the turned-down loops kept time
 }
@@ -182,6 +218,7 @@ TEST_F(AudioManagerTest, TheGeneratedBanksGiveEverySoundItsInstance)
         EXPECT_NE(impl.FindInstance({SoundEventPath(sound.myId), 0}), nullptr) << sound.myName;
     }
     audio.Play(27, true);
+    audio.Update();
     const std::vector<float> mixed = FMOD::Test::Render(4800);
     EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.05f);
 }

@@ -41,7 +41,7 @@ struct Initialised
 };
 } // namespace
 
-TEST(BehaviourBase, StartsWithTheDocumentedFlags)
+TEST(BehaviourBase, StartsActiveAliveUnsavedAtTheOrigin)
 {
     auto behaviour = std::make_unique<BehaviourBase>();
     EXPECT_FALSE(behaviour->IsMarkedForDestroy());

@@ -27,9 +27,6 @@ std::string Demangle(const std::type_info& aType)
     std::free(name);
     return text;
 }
-
-// Rows that later behaviours fill; raise it as each one lands.
-constexpr int EXPECTED_FILLED_ROWS = 0;
 } // namespace
 
 TEST(BehaviourRegistry, CreatesByExactNameOnly)
@@ -82,6 +79,26 @@ TEST(BehaviourRegistry, RowTableHasEveryTypeNameOnce)
 
 TEST(BehaviourRegistry, RegisterAllPrintsTheFilledRowsInOrder)
 {
+    // A row that no behaviour of the game has filled takes a test behaviour, so the path is walked whatever the
+    // game fills. Once every row is filled, the game's own rows walk it.
+    const BehaviourRow* testRow = nullptr;
+    for (const BehaviourRow& row : BEHAVIOUR_ROWS)
+    {
+        if (BehaviourRowTable::GetRegistrar(row.myRow) == nullptr)
+        {
+            testRow = &row;
+            break;
+        }
+    }
+    if (testRow != nullptr)
+    {
+        const int filledBefore = BehaviourRowTable::GetFilledCount();
+        ASSERT_TRUE(BehaviourRowTable::Add(testRow->myRow, &RegisterBehaviourHelper::RegisterBehaviour<CountingBehaviour>,
+                                           typeid(CountingBehaviour)));
+        EXPECT_EQ(BehaviourRowTable::GetFilledCount(), filledBefore + 1);
+        EXPECT_EQ(BehaviourRowTable::GetType(testRow->myRow), &typeid(CountingBehaviour));
+    }
+
     std::string expected;
     int filled = 0;
     for (const BehaviourRow& row : BEHAVIOUR_ROWS)
@@ -92,10 +109,14 @@ TEST(BehaviourRegistry, RegisterAllPrintsTheFilledRowsInOrder)
         }
         ++filled;
         expected += std::string("REGISTER: ") + row.myTypeName + "\n";
-        EXPECT_EQ(Demangle(*BehaviourRowTable::GetType(row.myRow)), row.myClassName) << "row " << row.myRow;
+        // A row the game filled makes the class the table names.
+        if (&row != testRow)
+        {
+            EXPECT_EQ(Demangle(*BehaviourRowTable::GetType(row.myRow)), row.myClassName) << "row " << row.myRow;
+        }
     }
-    EXPECT_EQ(filled, EXPECTED_FILLED_ROWS);
-    EXPECT_EQ(BehaviourRowTable::GetFilledCount(), EXPECTED_FILLED_ROWS);
+    ASSERT_GE(filled, 1);
+    EXPECT_EQ(BehaviourRowTable::GetFilledCount(), filled);
 
     testing::internal::CaptureStdout();
     RegisterAllBehaviours();
@@ -107,11 +128,16 @@ TEST(BehaviourRegistry, RegisterAllPrintsTheFilledRowsInOrder)
                   BehaviourRowTable::GetRegistrar(row.myRow) != nullptr)
             << row.myTypeName;
     }
+    if (testRow != nullptr)
+    {
+        EXPECT_NE(dynamic_cast<CountingBehaviour*>(BehaviourRegistry::Create(testRow->myTypeName).get()), nullptr);
+    }
 }
 
 TEST(BehaviourRegistry, RowsOutsideTheTableAreReported)
 {
     Orv::Test::ScopedAssertCapture capture;
+    const int filledBefore = BehaviourRowTable::GetFilledCount();
     EXPECT_FALSE(BehaviourRowTable::Add(0, &RegisterBehaviourHelper::RegisterBehaviour<CountingBehaviour>,
                                         typeid(CountingBehaviour)));
     EXPECT_FALSE(BehaviourRowTable::Add(BEHAVIOUR_ROW_COUNT + 1,
@@ -119,5 +145,5 @@ TEST(BehaviourRegistry, RowsOutsideTheTableAreReported)
                                         typeid(CountingBehaviour)));
     EXPECT_EQ(capture.Count(), 2u);
     EXPECT_TRUE(capture.Contains("aRow >= 1 && aRow <= BEHAVIOUR_ROW_COUNT"));
-    EXPECT_EQ(BehaviourRowTable::GetFilledCount(), EXPECTED_FILLED_ROWS);
+    EXPECT_EQ(BehaviourRowTable::GetFilledCount(), filledBefore);
 }

@@ -3,13 +3,11 @@
 #include "CameraController.h"
 #include "GameServices.h"
 
-#include "vesk/Math/FMath.h"
 #include "vesk/graphics/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace
 {
@@ -47,11 +45,11 @@ TEST_F(CameraControllerTest, SnapsOrEasesTowardsTheTarget)
     CameraController fresh;
     fresh.SetTargetY(1000.0f, false);
     EXPECT_EQ(CameraPosition().y, 0.0f);
+    // Each frame covers 1.5 x 1/64 = 0.0234375 of the way left to the target at 550.
     fresh.Update();
-    const float step = 1.0f / 64.0f * 1.5f;
-    EXPECT_FLOAT_EQ(CameraPosition().y, 550.0f * step);
+    EXPECT_FLOAT_EQ(CameraPosition().y, 12.890625f);
     fresh.Update();
-    EXPECT_FLOAT_EQ(CameraPosition().y, 550.0f * step + (550.0f - 550.0f * step) * step);
+    EXPECT_NEAR(CameraPosition().y, 25.479126f, 1e-4f); // 12.890625 + 537.109375 x 0.0234375
 }
 
 TEST_F(CameraControllerTest, TheFloorHoldsAfterTheShake)
@@ -78,11 +76,23 @@ TEST_F(CameraControllerTest, ShakeFadesFromItsMagnitudeWithASeededDirection)
     controller.StartShake(15.0f, 0.5f);
     controller.StartShake(99.0f, 9.0f); // dropped while the first runs
 
-    std::mt19937 reference(1234);
-    const float angle = static_cast<float>(reference() >> 8) / 16777216.0f * Orv::FMath::TwoPi;
+    // At the start the offset has the whole magnitude, in a direction that the seed alone decides.
     controller.Update();
-    EXPECT_FLOAT_EQ(CameraPosition().x, 30.0f + std::cos(angle) * 15.0f);
-    EXPECT_FLOAT_EQ(CameraPosition().y, std::sin(angle) * 15.0f);
+    const Orv::Vector3f start = CameraPosition();
+    EXPECT_NEAR(std::hypot(start.x - 30.0f, start.y), 15.0f, 1e-3f);
+    const auto firstOffset = [&](unsigned int aSeed) {
+        GameServices::myCamera->GetTransform().SetTranslation({30.0f, 0.0f, -2125.0f});
+        CameraController other;
+        other.SetRandomSeed(aSeed);
+        other.SetTargetY(450.0f, true);
+        other.StartShake(15.0f, 0.5f);
+        other.Update();
+        const Orv::Vector3f position = CameraPosition();
+        GameServices::myCamera->GetTransform().SetTranslation(start);
+        return position;
+    };
+    EXPECT_EQ(firstOffset(1234), start);
+    EXPECT_NE(firstOffset(4321), start);
 
     GameServices::ourTestClock.myTotalTime = 10.25f;
     controller.Update();
@@ -125,10 +135,13 @@ TEST_F(CameraControllerTest, CurrentControllerIsTheFirstAndClearedByAnyDestructi
     first.reset();
     EXPECT_EQ(gCurrentCameraController, nullptr);
 
-    // Without a camera slot the controller does nothing.
+    // Made without a camera slot, the controller never moves a camera that comes later.
     GameServices::myCamera.reset();
     CameraController cameraless;
+    GameServices::myCamera = std::make_unique<Orv::Camera>();
+    GameServices::myCamera->GetTransform().SetTranslation({1.0f, 2.0f, 3.0f});
     cameraless.SetTargetY(5.0f, true);
     cameraless.StartShake(1.0f, 1.0f);
     cameraless.Update();
+    EXPECT_EQ(CameraPosition(), Orv::Vector3f(1.0f, 2.0f, 3.0f));
 }

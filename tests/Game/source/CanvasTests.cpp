@@ -2,6 +2,7 @@
 // reference resolution, driven by scripted window messages and a scripted pad, one frame per step.
 #include "GameTestSupport.h"
 
+#include "AudioManager.h"
 #include "Canvas.h"
 
 #include "vesk/UI/UICanvas.h"
@@ -39,7 +40,12 @@ protected:
         myFolder.Write("Menu.canvas", text.str());
         myFolder.Write("CursorCanvas.canvas", R"({"uiElements":[{"type":"Image","name":"CursorImage"}]})");
         LoadCanvases();
-        Canvas::ourSoundObserverForTesting = [this](int aId) { mySounds.push_back(aId); };
+        AudioManager::ourSoundObserverForTesting = [this](const SoundCall& aCall) {
+            if (aCall.myKind == SoundCall::Kind::PlayOneShot)
+            {
+                mySounds.push_back(aCall.myId);
+            }
+        };
         myCanvas = std::make_unique<Canvas>();
         myCanvas->Load(Orv::StringRegistry::RegisterOrGetString("Menu"), *GameServices::myCanvasRegistry);
         ASSERT_NE(myCanvas->GetUICanvas(), nullptr);
@@ -48,7 +54,7 @@ protected:
     void TearDown() override
     {
         myCanvas.reset();
-        Canvas::ourSoundObserverForTesting = nullptr;
+        AudioManager::ourSoundObserverForTesting = nullptr;
         XInputTest::Reset();
         GameFixture::TearDown();
     }
@@ -273,5 +279,18 @@ TEST_F(CanvasTest, LookupsAnswerByKind)
     EXPECT_EQ(myCanvas->GetSliderValue("PlayButton"), 0.0f);
     EXPECT_FALSE(myCanvas->GetToggleValue("Nothing"));
     EXPECT_EQ(myCanvas->GetSelectedElementName(), "");
+}
+
+TEST_F(CanvasTest, NothingReactsWhileASceneChangeFades)
+{
+    GameServices::mySceneHandler = std::make_unique<SceneHandler>();
+    myCanvas->SelectElement("FullscreenToggle");
+    const bool before = myCanvas->GetToggleValue("FullscreenToggle");
+    GameServices::mySceneHandler->ChangeScene("Next.kvs");
+    Press(VK_SPACE);
+    Press(VK_DOWN);
+    EXPECT_EQ(myCanvas->GetToggleValue("FullscreenToggle"), before);
+    EXPECT_EQ(myCanvas->GetSelectedElementName(), "FullscreenToggle");
+    EXPECT_TRUE(mySounds.empty());
 }
 } // namespace

@@ -1,5 +1,7 @@
 // Tests of the collision system: the narrow phase of every pairing, the height-sorted static list, the layer
 // queries and rays.
+#include "GameTestSupport.h"
+
 #include "BehaviourBase.h"
 #include "Collisions.h"
 
@@ -12,28 +14,11 @@
 #include <vector>
 
 using namespace Orv;
+using GameTest::At;
+using GameTest::Owner;
 
 namespace
 {
-Matrix4x4 At(float aX, float aY)
-{
-    return Matrix4x4::CreateTranslation({aX, aY, 0.0f});
-}
-
-// A behaviour with a scene object at a height, as level pieces have.
-struct Owner
-{
-    explicit Owner(float aHeight)
-    {
-        myObject = std::make_shared<SceneObject>();
-        myObject->translation = {0.0f, aHeight, 0.0f};
-        myBehaviour.Init(myList, myObject);
-    }
-    std::vector<ScenePropertyDefinition> myList;
-    std::shared_ptr<SceneObject> myObject;
-    BehaviourBase myBehaviour;
-};
-
 struct ShapeCase
 {
     const char* myName;
@@ -87,7 +72,13 @@ TEST_F(CollisionsTest, NarrowPhaseTable)
         {"separate boxes", 0, 0, 2, 2, none, 3, 0, 2, 2, none, false, {}, {}},
         {"zero box asking, at the origin", 0, 0, 0, 0, none, 0, 0, 10, 10, none, false, {}, {}},
         {"zero box asked, at the origin", 0, 0, 10, 10, none, 0, 0, 0, 0, none, false, {}, {}},
-        {"zero-size box away from the origin", 5, 5, 0, 0, none, 5, 5, 10, 10, none, true, {0, 0}, {5, 5}},
+        // A box shrunk to (0, 0) is switched off wherever it sits, asking or asked.
+        {"zero-size box asking, away from the origin", 5, 5, 0, 0, none, 5, 5, 10, 10, none, false, {}, {}},
+        {"zero-size box asked, away from the origin", 5, 5, 10, 10, none, 5, 5, 0, 0, none, false, {}, {}},
+        {"sphere asks about a zero-size box", 5, 5, 0, 0, 3, 5, 5, 0, 0, none, false, {}, {}},
+        {"zero-size box asks about a sphere", 5, 5, 0, 0, none, 5, 5, 0, 0, 3, false, {}, {}},
+        // Only no extent in both directions disables a box: a flat one still touches.
+        {"zero-height box across another", 0, 0, 10, 0, none, 0, 0, 4, 4, none, true, {0, 0}, {0, 0}},
         {"small box inside a large one", 1, 1, 2, 2, none, 0, 0, 10, 10, none, true, {0, 0}, {1, 1}},
         {"large box around a small one", 0, 0, 10, 10, none, 1, 1, 2, 2, none, true, {s, s}, {1, 1}},
         {"equal sphere centres", 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, true, {1, 0}, {10, 0}},
@@ -271,6 +262,8 @@ TEST_F(CollisionsTest, RaysAgainstSpheresAndBoxes)
     Matrix4x4 sphereTransform = At(0.0f, 10.0f);
     BoxCollider2D box(NO_COLLISION_LAYER, {2.0f, 2.0f}, &boxTransform, nullptr);
     SphereCollider2D sphere(NO_COLLISION_LAYER, 1.0f, &sphereTransform, nullptr);
+    Matrix4x4 disabledTransform = At(10.0f, 0.0f);
+    BoxCollider2D disabled(NO_COLLISION_LAYER, {0.0f, 0.0f}, &disabledTransform, nullptr);
     struct RayCase
     {
         const char* myName;
@@ -294,6 +287,8 @@ TEST_F(CollisionsTest, RaysAgainstSpheresAndBoxes)
         {"sphere behind", &sphere, {0, 0, 0}, {0, -1, 0}, false, {}},
         {"sphere missed", &sphere, {5, 0, 0}, {0, 1, 0}, false, {}},
         {"zero length in the sphere", &sphere, {0, 10, 0}, {0, 0, 0}, false, {}},
+        {"through a zero-size box", &disabled, {0, 0, 0}, {20, 0, 0}, false, {}},
+        {"zero length on a zero-size box", &disabled, {10, 0, 0}, {0, 0, 0}, false, {}},
     };
     for (const RayCase& c : cases)
     {

@@ -72,16 +72,20 @@ TEST_F(DeathLineIndicatorTest, MissingCanvasOrMarkersAreSkipped)
     LoadCanvases();
     DeathLineIndicator partial;
     partial.Init({0.0f, 0.0f}, 10.0f, 1.0f, 1.0f);
-    EXPECT_NE(partial.GetLeftMarker(), nullptr);
+    ASSERT_NE(partial.GetLeftMarker(), nullptr);
     EXPECT_EQ(partial.GetRightMarker(), nullptr);
+    // The marker that is there still follows the line: 2990 above the camera clamps it to the top.
     partial.Render();
+    EXPECT_EQ(partial.GetLeftMarker()->myCommon.myPosition.y, 960.0f);
 
     GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
     testing::internal::CaptureStdout();
     DeathLineIndicator missing;
     missing.Init({0.0f, 0.0f}, 10.0f, 1.0f, 1.0f);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to load canvas: DeathLineCanvas\n");
-    EXPECT_EQ(missing.GetLeftMarker(), nullptr);
+    // Rendering without the canvas changes nothing.
     missing.Render();
+    EXPECT_EQ(missing.GetLeftMarker(), nullptr);
+    EXPECT_EQ(missing.GetRightMarker(), nullptr);
     EXPECT_EQ(missing.GetLine(), Orv::Vector2f(0.0f, -10.0f));
 }

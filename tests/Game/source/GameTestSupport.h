@@ -9,6 +9,7 @@
 #include "SceneHandler.h"
 
 #include "support/TempFolder.h"
+#include "vesk/loaders/Texture.h"
 #include "vesk/UI/CanvasRegistry.h"
 #include "vesk/input/InputManager.h"
 #include "vesk/settings/Settings.h"
@@ -17,16 +18,111 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace GameTest
 {
+// A texture and its view that only answer their size: animators and sprite-size reads need nothing else, so
+// sprite-sheet tests need no device.
+class FakeTexture2D final : public ID3D11Texture2D
+{
+public:
+    FakeTexture2D(UINT aWidth, UINT aHeight) : myWidth(aWidth), myHeight(aHeight) {}
+    HRESULT QueryInterface(REFIID aId, void** aObject) override
+    {
+        if (aId == IID_ID3D11Texture2D || aId == IID_ID3D11Resource || aId == IID_IUnknown)
+        {
+            *aObject = static_cast<ID3D11Texture2D*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *aObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++myReferences; }
+    ULONG Release() override { return --myReferences; }
+    void GetDevice(ID3D11Device** aDevice) override { *aDevice = nullptr; }
+    void GetType(D3D11_RESOURCE_DIMENSION* aDimension) override { *aDimension = D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
+    void GetDesc(D3D11_TEXTURE2D_DESC* aDesc) override
+    {
+        *aDesc = {};
+        aDesc->Width = myWidth;
+        aDesc->Height = myHeight;
+    }
+
+private:
+    UINT myWidth;
+    UINT myHeight;
+    ULONG myReferences = 1;
+};
+
+class FakeView final : public ID3D11ShaderResourceView
+{
+public:
+    explicit FakeView(FakeTexture2D* aTexture) : myTexture(aTexture) {}
+    HRESULT QueryInterface(REFIID, void** aObject) override
+    {
+        *aObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++myReferences; }
+    ULONG Release() override { return --myReferences; }
+    void GetDevice(ID3D11Device** aDevice) override { *aDevice = nullptr; }
+    void GetResource(ID3D11Resource** aResource) override
+    {
+        myTexture->AddRef();
+        *aResource = myTexture;
+    }
+    void GetDesc(D3D11_SHADER_RESOURCE_VIEW_DESC* aDesc) override { *aDesc = {}; }
+
+private:
+    FakeTexture2D* myTexture;
+    ULONG myReferences = 1;
+};
+
+// A sprite sheet of the given pixel size; mySlot is the texture slot to hand to an animator or shared data.
+struct Sheet
+{
+    Sheet(UINT aWidth, UINT aHeight) : myResource(aWidth, aHeight), myView(&myResource)
+    {
+        myTexture = std::make_unique<Orv::Texture>();
+        myTexture->SetShaderResourceView(&myView);
+        mySlot = myTexture.get();
+    }
+    ~Sheet() { myTexture.reset(); }
+    FakeTexture2D myResource;
+    FakeView myView;
+    std::unique_ptr<Orv::Texture> myTexture;
+    Orv::Texture* mySlot = nullptr;
+};
+
 struct ProbeCounts
 {
     int myInits = 0;
     int myUpdates = 0;
     int myRenders = 0;
     int myDestructions = 0;
+};
+
+inline Orv::Matrix4x4 At(float aX, float aY)
+{
+    return Orv::Matrix4x4::CreateTranslation({aX, aY, 0.0f});
+}
+
+// A behaviour with a scene object at a place, as level pieces have: the static list sorts and finds level
+// colliders by their owner's height.
+struct Owner
+{
+    explicit Owner(float aHeight, float aX = 0.0f)
+    {
+        myObject = std::make_shared<Orv::SceneObject>();
+        myObject->translation = {aX, aHeight, 0.0f};
+        myBehaviour.Init(myList, myObject);
+    }
+    std::vector<Orv::ScenePropertyDefinition> myList;
+    std::shared_ptr<Orv::SceneObject> myObject;
+    BehaviourBase myBehaviour;
 };
 
 // Counts its calls in a table keyed by the scene object's name; an optional action runs in Update.

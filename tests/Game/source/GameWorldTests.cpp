@@ -1,6 +1,7 @@
 // The game world's frame on a windowless engine with a real device: canvases stay undrawn in the first frame,
 // and the clear colour follows the camera height only in the main level.
 #include "GameTestSupport.h"
+#include "GraphicsSuite.h"
 
 #include "AudioManager.h"
 #include "Canvas.h"
@@ -19,29 +20,12 @@ using Orv::Test::GraphicsTestEngine;
 
 namespace
 {
-class GameWorldTest : public GameFixture
+class GameWorldTest : public GraphicsSuite<GameFixture>
 {
 protected:
-    // The device is made for this suite alone, so the binary's other tests do not wait for it.
-    static void SetUpTestSuite()
-    {
-        ourEngine = std::make_unique<GraphicsTestEngine>();
-        ourEngine->SetUp();
-    }
-
-    static void TearDownTestSuite()
-    {
-        ourEngine->TearDown();
-        ourEngine.reset();
-    }
-
     void SetUp() override
     {
-        GameFixture::SetUp();
-        GameServices::ourTestClock.myResolution = {GraphicsTestEngine::WIDTH, GraphicsTestEngine::HEIGHT};
-        std::filesystem::create_directories(myFolder.GetPath() / "Sprites");
-        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
-                                   myFolder.GetPath() / "Sprites/T_White.png");
+        GraphicsSuite::SetUp();
         myFolder.Write("Overlay.canvas", R"({"uiElements":[{"type":"Image","name":"Box","size":[1920,1080],
             "scaleUniformly":false,"data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}}],
             "renderOrder":[0]})");
@@ -77,7 +61,6 @@ protected:
     }
 
     GameWorld myWorld;
-    static inline std::unique_ptr<GraphicsTestEngine> ourEngine;
 };
 
 TEST_F(GameWorldTest, CanvasesShowFromTheSecondFrame)
@@ -122,6 +105,26 @@ TEST_F(GameWorldTest, TransitionImageDarkensTheFrameByItsAlpha)
     }
 }
 
+TEST_F(GameWorldTest, CanvasesDrawOnlyTheElementsTheirRenderOrderLists)
+{
+    // Green would cover red, but only red is listed; index 7 lies outside the canvas and is passed over.
+    myFolder.Write("Layers.canvas", R"({"uiElements":[
+        {"type":"Image","name":"Red","size":[1920,1080],"scaleUniformly":false,"renderOrder":1,
+         "data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}},
+        {"type":"Image","name":"Green","size":[1920,1080],"scaleUniformly":false,"renderOrder":2,
+         "data":{"tint":[0,1,0,1],"sceneReference":"Sprites/T_White.png"}}],
+        "renderOrder":[0,7]})");
+    GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
+    GameServices::myCanvasRegistry->LoadAllCanvases(myFolder.GetPath().string());
+    Canvas layers;
+    layers.Load(Orv::StringRegistry::RegisterOrGetString("Layers"), *GameServices::myCanvasRegistry);
+    RenderCentre(); // the first frame draws no canvas
+    EXPECT_EQ(RenderCentre(), (std::array<int, 4>{255, 0, 0, 255}));
+
+    layers.SetHidden(true);
+    EXPECT_EQ(RenderCentre(), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
 TEST_F(GameWorldTest, ClearColourFollowsTheHeightOnlyInTheMainLevel)
 {
     Orv::Engine* engine = Orv::Engine::GetInstance();
@@ -132,13 +135,13 @@ TEST_F(GameWorldTest, ClearColourFollowsTheHeightOnlyInTheMainLevel)
 
     GameServices::mySceneHandler->ChangeScene("MainGame.kvs");
     RenderCentre();
-    const Orv::Color expected = GameServices::myYLevelColors->GetBackgroundColor(0.0f);
+    // The camera is at height 0, half-way between opaque red at -1000 and opaque blue at 1000. Their dot product
+    // is 1 (the alphas), so the two blend linearly: half of each.
     const Orv::Color set = engine->GetCreateParameters().myClearColor;
-    EXPECT_EQ(set.r, expected.r);
-    EXPECT_EQ(set.b, expected.b);
-    EXPECT_GT(set.r, 0.0f);
-    EXPECT_GT(set.b, 0.0f);
-    EXPECT_EQ(set.g, 0.0f);
+    EXPECT_FLOAT_EQ(set.r, 0.5f);
+    EXPECT_FLOAT_EQ(set.g, 0.0f);
+    EXPECT_FLOAT_EQ(set.b, 0.5f);
+    EXPECT_FLOAT_EQ(set.a, 1.0f);
 }
 
 TEST_F(GameWorldTest, FunctionKeysFlipTheRenderModeBits)

@@ -2,11 +2,14 @@
 // always-updated names, dead enemies, removal of destroyed behaviours, the fade between scenes and the preload.
 #include "GameTestSupport.h"
 
+#include "Collisions.h"
+
 #include "vesk/UI/UIElementKinds.h"
 #include "vesk/graphics/Camera.h"
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using namespace GameTest;
@@ -164,6 +167,50 @@ TEST_F(SceneHandlerTest, SelfDestroyedBehaviourLeavesInTheSamePass)
     EXPECT_EQ(Probe::Counts()["doomed"].myDestructions, 1);
     EXPECT_EQ(Probe::Counts()["doomed"].myRenders, 0);
     EXPECT_EQ(Probe::Counts()["last"].myUpdates, 1);
+}
+
+// A behaviour whose start fails after it has taken a collider: it must leave nothing behind.
+class FailingStart : public Probe
+{
+public:
+    void Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
+              std::shared_ptr<Orv::SceneObject> aSceneObject) override
+    {
+        Probe::Init(aProperties, aSceneObject);
+        myCollider = std::make_unique<BoxCollider2D>(2, Orv::Vector2<float>{10.0f, 10.0f}, &myTransform, this);
+        throw std::runtime_error("LandParticle.kvp is broken");
+    }
+    Orv::Matrix4x4 myTransform;
+    std::unique_ptr<BoxCollider2D> myCollider;
+};
+
+TEST_F(SceneHandlerTest, ABehaviourThatFailsToStartIsDroppedAlone)
+{
+    WriteObject("Start.kvs", 1, "first", "Thing", 0.0f);
+    WriteObject("Start.kvs", 2, "broken", "Broken", 0.0f);
+    WriteObject("Start.kvs", 3, "last", "Thing", 0.0f);
+    SceneHandler::ourRegisterHookForTesting = [] {
+        BehaviourRegistry::Register("Thing", [] { return std::unique_ptr<BehaviourBase>(new Probe()); });
+        BehaviourRegistry::Register("Broken", [] { return std::unique_ptr<BehaviourBase>(new FailingStart()); });
+    };
+    SceneHandler& handler = MakeHandler();
+    testing::internal::CaptureStdout();
+    handler.LoadScene("Start.kvs");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(output.find("Failed to start Broken in scene Start.kvs: LandParticle.kvp is broken\n"),
+              std::string::npos)
+        << output;
+    ASSERT_EQ(handler.GetBehaviours().size(), 2u);
+    EXPECT_EQ(handler.GetBehaviours()[0]->GetSceneObject()->name, "first");
+    EXPECT_EQ(handler.GetBehaviours()[1]->GetSceneObject()->name, "last");
+    EXPECT_EQ(Probe::Counts()["broken"].myDestructions, 1);
+    EXPECT_TRUE(gDynamicColliders.empty());
+
+    handler.Update();
+    handler.Render();
+    EXPECT_EQ(Probe::Counts()["first"].myUpdates, 1);
+    EXPECT_EQ(Probe::Counts()["last"].myRenders, 1);
 }
 
 TEST_F(SceneHandlerTest, ChangeSceneFadesOutLoadsAndFadesIn)

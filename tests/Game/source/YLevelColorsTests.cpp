@@ -39,6 +39,16 @@ YLevelEntry Key(float aY, Color aColor)
 
 TEST(YLevelColors, WritesTheDefaultFileWhenMissingOrEmpty)
 {
+    // Two white keys at 2000 and 4000 for each list, indented by four, keys in alphabetical order.
+    const auto key = [](const char* aLevel) {
+        return std::string("            {\n                \"Color\": [\n                    1.0,\n"
+                           "                    1.0,\n                    1.0,\n                    1.0\n"
+                           "                ],\n                \"YLevel\": ") +
+               aLevel + "\n            }";
+    };
+    const std::string keys = key("2000.0") + ",\n" + key("4000.0") + "\n";
+    const std::string expected = "{\n    \"Colors\": {\n        \"Background\": [\n" + keys +
+                                 "        ],\n        \"Character\": [\n" + keys + "        ]\n    }\n}";
     Orv::Test::TempFolder folder;
     const std::filesystem::path file = folder.GetPath() / "YLevelColors.json";
     for (const bool empty : {false, true})
@@ -51,7 +61,8 @@ TEST(YLevelColors, WritesTheDefaultFileWhenMissingOrEmpty)
         YLevelColors colors(file);
         const std::string text = ReadFile(file);
         EXPECT_EQ(text.size(), 919u);
-        EXPECT_EQ(text, YLevelColors::GetDefaultFileText());
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(YLevelColors::GetDefaultFileText(), expected);
         EXPECT_EQ(text.back(), '}');
         EXPECT_LT(text.find("\"Background\""), text.find("\"Character\""));
         EXPECT_LT(text.find("\"Color\""), text.find("\"YLevel\""));
@@ -135,7 +146,9 @@ TEST(YLevelColors, EvaluatePicksTheNearestKeysAndBlends)
 
     // Beyond the sentinels nothing is found at all.
     ExpectColor(YLevelColors::Evaluate(greys, 200000.0f), Color(0, 0, 0, 0));
-    ExpectColor(YLevelColors::Evaluate({Key(100000.0f, Color(1, 1, 1, 1))}, 0.0f), YLevelColors::Evaluate({}, 0.0f));
+    // A key on a sentinel is never taken: nothing to blend, as with no keys at all.
+    ExpectColor(YLevelColors::Evaluate({Key(100000.0f, Color(1, 1, 1, 1))}, 0.0f), Color(0, 0, 0, 0));
+    ExpectColor(YLevelColors::Evaluate({}, 0.0f), Color(0, 0, 0, 0));
 }
 
 TEST(YLevelColors, GettersKeepTheLastNonZeroColour)

@@ -47,19 +47,142 @@ TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroUprightAndKeepsItsContents)
     myContext->RSSetViewports(1, &top);
     DrawFullscreen(MakePixelShader("ColorPS"), {0.5f, 0, 0, 1});
     D3D11Test::SetPresentCapture(true);
-    EXPECT_EQ(mySwapChain->Present(1, 0), S_OK);
-    int width = 0;
-    int height = 0;
-    const std::vector<uint8_t> shown = D3D11Test::ReadLastPresent(mySwapChain, &width, &height);
-    ASSERT_EQ(width, SIZE);
-    ASSERT_EQ(height, SIZE);
-    EXPECT_EQ(shown, D3D11Test::ReadBackBuffer(mySwapChain));
-    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
-    EXPECT_EQ(Pixel(5, 60), (std::array<int, 4>{0, 255, 0, 255}));
+    for (const D3D11Test::PresentRoute route : {D3D11Test::PresentRoute::Blit, D3D11Test::PresentRoute::Memory})
+    {
+        SCOPED_TRACE("route " + std::to_string(static_cast<int>(route)));
+        D3D11Test::SetPresentRoute(route);
+        EXPECT_EQ(mySwapChain->Present(1, 0), S_OK);
+        int width = 0;
+        int height = 0;
+        const std::vector<uint8_t> shown = D3D11Test::ReadLastPresent(mySwapChain, &width, &height);
+        ASSERT_EQ(width, SIZE);
+        ASSERT_EQ(height, SIZE);
+        EXPECT_EQ(shown, D3D11Test::ReadBackBuffer(mySwapChain));
+        EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
+        EXPECT_EQ(Pixel(5, 60), (std::array<int, 4>{0, 255, 0, 255}));
 
-    EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
-    EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
-    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 2u);
+        EXPECT_EQ(mySwapChain->Present(0, 0), S_OK);
+        EXPECT_EQ(Pixel(5, 5), (std::array<int, 4>{128, 0, 0, 255}));
+    }
+    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 4u);
+}
+
+namespace
+{
+uint64_t ContextMoves()
+{
+    return D3D11Test::GetCallCount(D3D11Test::Call::MakeCurrent);
+}
+
+// What a window of aWidth x aHeight shows when every pixel holds aColor.
+std::vector<uint8_t> Filled(int aWidth, int aHeight, const std::array<uint8_t, 4>& aColor)
+{
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < aWidth * aHeight; ++i)
+    {
+        pixels.insert(pixels.end(), aColor.begin(), aColor.end());
+    }
+    return pixels;
+}
+
+void Clear(ID3D11DeviceContext* aContext, ID3D11RenderTargetView* aTarget, const std::array<uint8_t, 4>& aColor)
+{
+    const float color[4] = {aColor[0] / 255.f, aColor[1] / 255.f, aColor[2] / 255.f, aColor[3] / 255.f};
+    aContext->ClearRenderTargetView(aTarget, color);
+}
+} // namespace
+
+TEST_F(IDXGISwapChainTest, EveryFrameShowsWithoutMovingTheContext)
+{
+    // Frames drawn in colours of their own, with other work of the device between them (a texture made and read
+    // back): each present shows its frame, on either way to the window, and only the very first present moves
+    // the GL context, from the device's hidden window onto this one. Vsync on and off alternate.
+    const std::array<std::array<uint8_t, 4>, 4> frames = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {51, 102, 153, 255}}};
+    const uint32_t texel = 0xff204080u;
+    D3D11Test::SetPresentCapture(true);
+    EXPECT_EQ(ContextMoves(), 0u);
+    for (const D3D11Test::PresentRoute route : {D3D11Test::PresentRoute::Blit, D3D11Test::PresentRoute::Memory})
+    {
+        D3D11Test::SetPresentRoute(route);
+        for (size_t frame = 0; frame < frames.size(); ++frame)
+        {
+            SCOPED_TRACE("route " + std::to_string(static_cast<int>(route)) + ", frame " + std::to_string(frame));
+            EXPECT_EQ(D3D11Test::ReadTexture(MakeTexture(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, &texel)),
+                      (std::vector<uint8_t>{0x80, 0x40, 0x20, 0xff}));
+            Clear(myContext, myLinearTarget, {0, 0, 0, 255});
+            BindBackBuffer(false);
+            const std::array<uint8_t, 4>& color = frames[frame];
+            DrawFullscreen(MakePixelShader("ColorPS"), {color[0] / 255.f, color[1] / 255.f, color[2] / 255.f, 1});
+            ASSERT_EQ(mySwapChain->Present(static_cast<UINT>(frame % 2), 0), S_OK);
+            int width = 0;
+            int height = 0;
+            EXPECT_EQ(D3D11Test::ReadLastPresent(mySwapChain, &width, &height), Filled(SIZE, SIZE, color));
+            EXPECT_EQ(ContextMoves(), 1u);
+        }
+    }
+}
+
+TEST_F(IDXGISwapChainTest, TheContextMovesOnlyForAnotherWindow)
+{
+    // A second swap chain of the same device, on a window of its own.
+    HWND otherWindow = D3D11Test::CreateTestWindow(32, 16);
+    ASSERT_NE(otherWindow, nullptr);
+    IDXGIFactory* factory = nullptr;
+    ASSERT_EQ(CreateDXGIFactory(IID_PPV_ARGS(&factory)), S_OK);
+    DXGI_SWAP_CHAIN_DESC desc = SwapChainDesc(otherWindow);
+    Com<IDXGISwapChain> other;
+    EXPECT_EQ(factory->CreateSwapChain(myDevice, &desc, &other), S_OK);
+    factory->Release();
+    ASSERT_NE(other.my, nullptr);
+    Com<ID3D11Texture2D> otherBuffer;
+    ASSERT_EQ(other->GetBuffer(0, IID_PPV_ARGS(&otherBuffer)), S_OK);
+    Com<ID3D11RenderTargetView> otherTarget;
+    ASSERT_EQ(myDevice->CreateRenderTargetView(otherBuffer, nullptr, &otherTarget), S_OK);
+    EXPECT_EQ(ContextMoves(), 0u);
+
+    // Each window shows its own swap chain's frame; the context moves when the window changes, and only then.
+    D3D11Test::SetPresentCapture(true);
+    const std::array<uint8_t, 4> red = {255, 0, 0, 255};
+    const std::array<uint8_t, 4> blue = {0, 0, 255, 255};
+    Clear(myContext, myLinearTarget, red);
+    Clear(myContext, otherTarget, blue);
+    struct Step
+    {
+        IDXGISwapChain* mySwapChain;
+        int myWidth;
+        int myHeight;
+        std::array<uint8_t, 4> myColor;
+        uint64_t myMoves;
+    };
+    const Step steps[] = {{mySwapChain, SIZE, SIZE, red, 1},  {mySwapChain, SIZE, SIZE, red, 1},
+                          {other, 32, 16, blue, 2},           {other, 32, 16, blue, 2},
+                          {mySwapChain, SIZE, SIZE, red, 3},  {other, 32, 16, blue, 4}};
+    for (const Step& step : steps)
+    {
+        ASSERT_EQ(step.mySwapChain->Present(0, 0), S_OK);
+        EXPECT_EQ(D3D11Test::ReadLastPresent(step.mySwapChain), Filled(step.myWidth, step.myHeight, step.myColor));
+        EXPECT_EQ(ContextMoves(), step.myMoves);
+    }
+
+    // A swap chain released while its window holds the context gives it back to the hidden window; the window
+    // is free for anyone again.
+    otherTarget.Reset();
+    otherBuffer.Reset();
+    other.Reset();
+    EXPECT_EQ(ContextMoves(), 5u);
+    D3D11Test::DestroyTestWindow(otherWindow);
+
+    // The window the context is current on is destroyed: the device's next call takes the context back to the
+    // hidden window and works there.
+    ASSERT_EQ(mySwapChain->Present(0, 0), S_OK);
+    EXPECT_EQ(ContextMoves(), 6u);
+    D3D11Test::DestroyTestWindow(myWindow);
+    myWindow = nullptr;
+    const uint32_t texel = 0xff204080u;
+    EXPECT_EQ(D3D11Test::ReadTexture(MakeTexture(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, &texel)),
+              (std::vector<uint8_t>{0x80, 0x40, 0x20, 0xff}));
+    EXPECT_EQ(ContextMoves(), 7u);
 }
 
 TEST(IDXGISwapChainOnWin32Test, FollowsTheWin32ClientSize)

@@ -1,9 +1,11 @@
-// DDS parsing: every supported layout against its bytes, and broken files against a clean refusal.
+// DDS parsing: hand-written files, every supported layout through the writer and back, and broken files against a
+// clean refusal.
 #include "DirectXTex/DdsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 
 using namespace DirectX;
 
@@ -39,7 +41,128 @@ void Put32(std::vector<uint8_t>& aFile, size_t aOffset, uint32_t aValue)
 {
     std::memcpy(aFile.data() + aOffset, &aValue, 4);
 }
+
+// 32-bit words as a DDS file stores them, least significant byte first, followed by aData.
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> aWords, const std::vector<uint8_t>& aData)
+{
+    std::vector<uint8_t> bytes;
+    for (const uint32_t word : aWords)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            bytes.push_back(static_cast<uint8_t>(word >> shift));
+        }
+    }
+    bytes.insert(bytes.end(), aData.begin(), aData.end());
+    return bytes;
+}
+
+std::vector<uint8_t> Counting(size_t aCount)
+{
+    std::vector<uint8_t> bytes(aCount);
+    for (size_t i = 0; i < aCount; ++i)
+    {
+        bytes[i] = static_cast<uint8_t>(0x10 + i);
+    }
+    return bytes;
+}
 } // namespace
+
+// Files laid out by hand from the container format, field by field, so a fault that the writer and the reader
+// share cannot hide.
+TEST(ParseDdsImage, ReadsHandWrittenLegacyAndDx10Headers)
+{
+    const std::vector<uint8_t> legacyPixels = Counting(8 + 4);
+    const std::vector<uint8_t> legacy = Words(
+        {
+            0x20534444,                         // "DDS "
+            124,                                // header size
+            0x1 | 0x2 | 0x4 | 0x8 | 0x1000 | 0x20000, // caps, height, width, pitch, pixel format, mip count
+            1,                                  // height
+            2,                                  // width
+            8,                                  // pitch: 2 pixels of 4 bytes
+            0,                                  // depth
+            2,                                  // mip levels
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // reserved
+            32,                                 // pixel format size
+            0x40 | 0x1,                         // RGB with alpha
+            0,                                  // no FourCC
+            32,                                 // bits per pixel
+            0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000, // R, G, B and A masks: B, G, R, A in memory
+            0x8 | 0x1000 | 0x400000,            // complex, texture, mip map
+            0, 0, 0, 0,                         // caps 2 to 4, reserved
+        },
+        legacyPixels);
+    ASSERT_EQ(legacy.size(), 128u + 12u);
+
+    const std::vector<uint8_t> dx10Blocks = Counting(2 * 16);
+    const std::vector<uint8_t> dx10 = Words(
+        {
+            0x20534444,                         // "DDS "
+            124,                                // header size
+            0x1 | 0x2 | 0x4 | 0x1000 | 0x80000, // caps, height, width, pixel format, linear size
+            4,                                  // height
+            8,                                  // width
+            32,                                 // linear size: two 16-byte blocks
+            0,                                  // depth
+            1,                                  // mip levels
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // reserved
+            32,                                 // pixel format size
+            0x4,                                // FourCC
+            0x30315844,                         // "DX10"
+            0, 0, 0, 0, 0,                      // bit count and masks unused
+            0x1000,                             // texture
+            0, 0, 0, 0,                         // caps 2 to 4, reserved
+            99,                                 // DXGI_FORMAT_BC7_UNORM_SRGB
+            3,                                  // 2D texture
+            0,                                  // no misc flags: not a cube
+            1,                                  // array size
+            0,                                  // misc flags 2
+        },
+        dx10Blocks);
+    ASSERT_EQ(dx10.size(), 148u + 32u);
+
+    struct Case
+    {
+        const char* myName;
+        const std::vector<uint8_t>& myFile;
+        uint32_t myFormat;
+        uint32_t myWidth;
+        uint32_t myHeight;
+        uint32_t myMipLevels;
+        const std::vector<uint8_t>& myBytes;
+        std::vector<DdsSubresource> mySubresources; // offset, width, height, row pitch, slice pitch
+    };
+    const Case cases[] = {
+        {"legacy BGRA by masks", legacy, 87, 2, 1, 2, legacyPixels, {{0, 2, 1, 8, 8}, {8, 1, 1, 4, 4}}},
+        {"DX10 BC7 sRGB", dx10, 99, 8, 4, 1, dx10Blocks, {{0, 8, 4, 32, 32}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.myName);
+        DdsImage parsed;
+        std::string error;
+        ASSERT_TRUE(ParseDdsImage(c.myFile, parsed, error)) << error;
+        EXPECT_EQ(parsed.myFormat, c.myFormat);
+        EXPECT_EQ(parsed.myWidth, c.myWidth);
+        EXPECT_EQ(parsed.myHeight, c.myHeight);
+        EXPECT_EQ(parsed.myMipLevels, c.myMipLevels);
+        EXPECT_FALSE(parsed.myIsCubeMap);
+        EXPECT_EQ(parsed.myArraySize, 1u);
+        EXPECT_EQ(parsed.myBytes, c.myBytes);
+        ASSERT_EQ(parsed.mySubresources.size(), c.mySubresources.size());
+        for (size_t i = 0; i < c.mySubresources.size(); ++i)
+        {
+            const DdsSubresource& actual = parsed.mySubresources[i];
+            const DdsSubresource& expected = c.mySubresources[i];
+            EXPECT_EQ(actual.myOffset, expected.myOffset) << "level " << i;
+            EXPECT_EQ(actual.myWidth, expected.myWidth) << "level " << i;
+            EXPECT_EQ(actual.myHeight, expected.myHeight) << "level " << i;
+            EXPECT_EQ(actual.myRowPitch, expected.myRowPitch) << "level " << i;
+            EXPECT_EQ(actual.mySlicePitch, expected.mySlicePitch) << "level " << i;
+        }
+    }
+}
 
 TEST(ParseDdsImage, ReadsEachLayoutBackAsWritten)
 {

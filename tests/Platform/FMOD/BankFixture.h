@@ -64,4 +64,22 @@ inline std::string BankJson(const std::string& aEvents,
     return "{\"format\": \"vesk-audio-bank\", \"version\": 1, \"buses\": [" + aBuses + "], \"events\": [" + aEvents +
            "]}";
 }
+
+// The buses BankJson declares by default, and the master bus, as a strings bank names them.
+inline const std::vector<std::string> STANDARD_BUS_PATHS = {"bus:/", "bus:/SFX", "bus:/MUSIC"};
+
+// A strings bank naming aPaths and aMorePaths: only the paths a loaded strings bank names can be looked up.
+inline std::string StringsBankJson(const std::vector<std::string>& aPaths,
+                                   const std::vector<std::string>& aMorePaths = STANDARD_BUS_PATHS)
+{
+    std::string list;
+    for (const std::vector<std::string>* paths : {&aPaths, &aMorePaths})
+    {
+        for (const std::string& path : *paths)
+        {
+            list += (list.empty() ? "\"" : ", \"") + path + "\"";
+        }
+    }
+    return "{\"format\": \"vesk-audio-bank\", \"version\": 1, \"strings\": [" + list + "]}";
+}
 } // namespace FMOD::TestFixture

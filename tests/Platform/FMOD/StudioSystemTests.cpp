@@ -32,15 +32,25 @@ protected:
     void TearDown() override { FMOD::Test::Reset(); }
 
     // The standard bank: "event:/Short" (0.1 s, SFX), "event:/Loop" (0.1 s, MUSIC, loop, 0.05 s fade),
-    // "event:/Fade" (1 s, SFX, 0.05 s fade).
-    void LoadStandardBank()
+    // "event:/Fade" (1 s, SFX, 0.05 s fade); with the strings bank that names them and the buses unless asked not to.
+    FMOD::Studio::Bank* LoadStandardBank(bool aWithStrings = true)
     {
-        myFolder.Write("Master.bank",
-                       BankJson(EventJson("Short", "Sounds/tenth.wav", "bus:/SFX") + "," +
-                                EventJson("Loop", "Sounds\\\\TENTH.wav", "bus:/MUSIC", true, 1.0f, 0.05f) + "," +
-                                EventJson("Fade", "Sounds/long.wav", "bus:/SFX", false, 1.0f, 0.05f)));
+        if (aWithStrings)
+        {
+            LoadBank("Master.strings.bank", StringsBankJson({"event:/Short", "event:/Loop", "event:/Fade"}));
+        }
+        return LoadBank("Master.bank",
+                        BankJson(EventJson("Short", "Sounds/tenth.wav", "bus:/SFX") + "," +
+                                 EventJson("Loop", "Sounds\\\\TENTH.wav", "bus:/MUSIC", true, 1.0f, 0.05f) + "," +
+                                 EventJson("Fade", "Sounds/long.wav", "bus:/SFX", false, 1.0f, 0.05f)));
+    }
+
+    FMOD::Studio::Bank* LoadBank(const std::string& aName, const std::string& aText)
+    {
+        myFolder.Write(aName, aText);
         FMOD::Studio::Bank* bank = nullptr;
-        ASSERT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Master.bank").c_str(), 0, &bank), FMOD_OK);
+        EXPECT_EQ(mySystem->loadBankFile((myFolder.GetPath() / aName).c_str(), 0, &bank), FMOD_OK) << aName;
+        return bank;
     }
 
     FMOD::Studio::EventInstance* Create(const char* aPath)
@@ -138,6 +148,12 @@ TEST_F(StudioSystemTest, BanksThatAreNotValidAreRefusedWithANullBank)
          FMOD_ERR_FORMAT},
         {"not a sound file", BankJson(EventJson("A", "a.mp3", "bus:/")), FMOD_ERR_FORMAT},
         {"missing file key", BankJson("{\"path\": \"event:/A\"}"), FMOD_ERR_FORMAT},
+        {"strings not a list", R"({"format": "vesk-audio-bank", "version": 1, "strings": "event:/A"})",
+         FMOD_ERR_FORMAT},
+        {"a string not a path", R"({"format": "vesk-audio-bank", "version": 1, "strings": ["event:/A", 3]})",
+         FMOD_ERR_FORMAT},
+        {"a string of another kind", R"({"format": "vesk-audio-bank", "version": 1, "strings": ["vca:/A"]})",
+         FMOD_ERR_FORMAT},
     };
     for (const Case& c : cases)
     {
@@ -189,6 +205,73 @@ TEST_F(StudioSystemTest, LookupsMatchExactPathsAndTheMasterBusAlwaysExists)
     EXPECT_STREQ(full, "event:/Short");
 }
 
+TEST_F(StudioSystemTest, PathsResolveOnlyThroughALoadedStringsBank)
+{
+    FMOD::Studio::Bank* bank = LoadStandardBank(/*aWithStrings*/ false);
+    ASSERT_NE(bank, nullptr);
+    // The bank's own list reaches its events without any strings.
+    FMOD::Studio::EventDescription* listed[3] = {};
+    int count = 0;
+    ASSERT_EQ(bank->getEventList(listed, 3, &count), FMOD_OK);
+    ASSERT_EQ(count, 3);
+    FMOD::Studio::EventInstance* instance = nullptr;
+    EXPECT_EQ(listed[0]->createInstance(&instance), FMOD_OK);
+
+    const char* const paths[] = {"event:/Short", "event:/Loop", "event:/Elsewhere", "bus:/SFX", "bus:/"};
+    constexpr FMOD_RESULT OK = FMOD_OK;
+    constexpr FMOD_RESULT NONE = FMOD_ERR_EVENT_NOTFOUND;
+    struct Case
+    {
+        const char* name;
+        std::string strings; // a strings bank loaded before the lookups; empty: none
+        FMOD_RESULT load;
+        FMOD_RESULT expected[5]; // per path above
+        FMOD_RESULT getPath;     // of "event:/Short" through the bank's list
+    };
+    const Case cases[] = {
+        {"no strings bank", "", OK, {NONE, NONE, NONE, NONE, NONE}, NONE},
+        {"a broken strings bank is refused", R"({"format": "vesk-audio-bank", "version": 1, "strings": [)",
+         FMOD_ERR_FORMAT, {NONE, NONE, NONE, NONE, NONE}, NONE},
+        {"a strings bank naming some paths", StringsBankJson({"event:/Short", "event:/Elsewhere"}, {"bus:/SFX"}), OK,
+         {OK, NONE, NONE, OK, NONE}, OK},
+        {"a second one adds to the first", StringsBankJson({"event:/Loop"}, {"bus:/"}), OK, {OK, OK, NONE, OK, OK}, OK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.strings.empty())
+        {
+            const std::string name = "case_" + std::to_string(&c - cases) + ".strings.bank";
+            myFolder.Write(name, c.strings);
+            FMOD::Studio::Bank* strings = nullptr;
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(mySystem->loadBankFile((myFolder.GetPath() / name).c_str(), 0, &strings), c.load);
+            testing::internal::GetCapturedStderr();
+        }
+        for (size_t i = 0; i < std::size(paths); ++i)
+        {
+            SCOPED_TRACE(paths[i]);
+            if (std::string_view(paths[i]).starts_with("bus:/"))
+            {
+                FMOD::Studio::Bus* bus = reinterpret_cast<FMOD::Studio::Bus*>(0x1);
+                EXPECT_EQ(mySystem->getBus(paths[i], &bus), c.expected[i]);
+                EXPECT_EQ(bus != nullptr, c.expected[i] == FMOD_OK);
+            }
+            else
+            {
+                FMOD::Studio::EventDescription* description = reinterpret_cast<FMOD::Studio::EventDescription*>(0x1);
+                EXPECT_EQ(mySystem->getEvent(paths[i], &description), c.expected[i]);
+                EXPECT_EQ(description != nullptr, c.expected[i] == FMOD_OK);
+            }
+        }
+        char path[64] = "unchanged";
+        int retrieved = -1;
+        EXPECT_EQ(listed[0]->getPath(path, sizeof(path), &retrieved), c.getPath);
+        EXPECT_STREQ(path, c.getPath == FMOD_OK ? "event:/Short" : "");
+        EXPECT_EQ(retrieved, c.getPath == FMOD_OK ? 13 : 0);
+    }
+}
+
 TEST_F(StudioSystemTest, EventListFollowsTheBankOrderAndTheCapacity)
 {
     std::string events;
@@ -196,9 +279,9 @@ TEST_F(StudioSystemTest, EventListFollowsTheBankOrderAndTheCapacity)
     {
         events += (i ? "," : "") + EventJson("E" + std::to_string(i), "Sounds/tenth.wav", "bus:/");
     }
-    myFolder.Write("Big.bank", BankJson(events));
-    FMOD::Studio::Bank* bank = nullptr;
-    ASSERT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Big.bank").c_str(), 0, &bank), FMOD_OK);
+    LoadBank("Big.strings.bank", StringsBankJson({"event:/E511"}));
+    FMOD::Studio::Bank* bank = LoadBank("Big.bank", BankJson(events));
+    ASSERT_NE(bank, nullptr);
     int count = 0;
     EXPECT_EQ(bank->getEventCount(&count), FMOD_OK);
     EXPECT_EQ(count, 600);
@@ -214,12 +297,11 @@ TEST_F(StudioSystemTest, UnreadableSoundFilesSilenceOnlyTheirEvent)
 {
     myFolder.Write("Sounds/broken.ogg", "OggS but not really");
     myFolder.Write("Sounds/slow.wav", WavBytes(22050, HalfScale(22050)));
-    myFolder.Write("Master.bank", BankJson(EventJson("Gone", "Sounds/gone.wav", "bus:/SFX") + "," +
-                                           EventJson("Broken", "Sounds/broken.ogg", "bus:/SFX") + "," +
-                                           EventJson("Slow", "Sounds/slow.wav", "bus:/SFX")));
-    FMOD::Studio::Bank* bank = nullptr;
+    LoadBank("Master.strings.bank", StringsBankJson({"event:/Gone", "event:/Slow"}));
     testing::internal::CaptureStderr();
-    ASSERT_EQ(mySystem->loadBankFile((myFolder.GetPath() / "Master.bank").c_str(), 0, &bank), FMOD_OK);
+    LoadBank("Master.bank", BankJson(EventJson("Gone", "Sounds/gone.wav", "bus:/SFX") + "," +
+                                     EventJson("Broken", "Sounds/broken.ogg", "bus:/SFX") + "," +
+                                     EventJson("Slow", "Sounds/slow.wav", "bus:/SFX")));
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("audio: cannot load 'Sounds/gone.wav' for 'event:/Gone'\n"), std::string::npos);
     EXPECT_NE(errors.find("audio: cannot load 'Sounds/broken.ogg' for 'event:/Broken'\n"), std::string::npos);
@@ -229,7 +311,9 @@ TEST_F(StudioSystemTest, UnreadableSoundFilesSilenceOnlyTheirEvent)
     ASSERT_NE(gone, nullptr);
     ASSERT_NE(slow, nullptr);
     EXPECT_EQ(gone->start(), FMOD_OK);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(1);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(State(gone), FMOD_STUDIO_PLAYBACK_STOPPED);
 
     // One second at 22050 Hz lasts exactly one second at the mixer rate.
@@ -239,41 +323,105 @@ TEST_F(StudioSystemTest, UnreadableSoundFilesSilenceOnlyTheirEvent)
     EXPECT_EQ(description->getLength(&length), FMOD_OK);
     EXPECT_EQ(length, 1000);
     EXPECT_EQ(slow->start(), FMOD_OK);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(RATE - 1);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_NE(State(slow), FMOD_STUDIO_PLAYBACK_STOPPED);
     FMOD::Test::Render(1);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(State(slow), FMOD_STUDIO_PLAYBACK_STOPPED);
 }
 
-TEST_F(StudioSystemTest, InstancesFollowTheTimeline)
+TEST_F(StudioSystemTest, StartsStopsAndEndsTakeEffectAtTheUpdate)
 {
     LoadStandardBank();
-    FMOD::Studio::EventInstance* shortOne = Create("event:/Short");
+    FMOD::Studio::EventInstance* shortOne = Create("event:/Short"); // 4800 frames
+    FMOD::Studio::EventInstance* fade = Create("event:/Fade");      // 48000 frames, 2400 of fade
+    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STOPPED);
+    enum class Act
+    {
+        Nothing,
+        Start,
+        StopImmediate,
+        StopFading,
+        Update,
+    };
+    struct Step
+    {
+        const char* name;
+        FMOD::Studio::EventInstance* instance;
+        Act act;
+        int frames; // rendered after the act; 0: none
+        FMOD_STUDIO_PLAYBACK_STATE expected;
+        float lastSample; // of the render
+    };
+    constexpr auto STARTING = FMOD_STUDIO_PLAYBACK_STARTING;
+    constexpr auto PLAYING = FMOD_STUDIO_PLAYBACK_PLAYING;
+    constexpr auto STOPPING = FMOD_STUDIO_PLAYBACK_STOPPING;
+    constexpr auto STOPPED = FMOD_STUDIO_PLAYBACK_STOPPED;
+    const Step steps[] = {
+        {"a start reads STARTING at once and is silent", shortOne, Act::Start, 100, STARTING, 0.0f},
+        {"the update starts it from its first frame", shortOne, Act::Update, 4799, PLAYING, 0.5f},
+        {"its last frame ends it in the mix only", shortOne, Act::Nothing, 1, PLAYING, 0.5f},
+        {"the next update stops it", shortOne, Act::Update, 1, STOPPED, 0.0f},
+        {"a start", fade, Act::Start, 0, STARTING, 0.0f},
+        {"and its update", fade, Act::Update, 10, PLAYING, 0.5f},
+        {"an immediate stop waits for the update", fade, Act::StopImmediate, 10, PLAYING, 0.5f},
+        {"which silences it", fade, Act::Update, 1, STOPPED, 0.0f},
+        {"a restart", fade, Act::Start, 0, STARTING, 0.0f},
+        {"and its update", fade, Act::Update, 10, PLAYING, 0.5f},
+        {"a fading stop waits for the update", fade, Act::StopFading, 10, PLAYING, 0.5f},
+        {"which starts the ramp", fade, Act::Update, 1200, STOPPING, 0.5f * 1201.0f / 2400.0f},
+        {"the ramp ends in the mix only", fade, Act::Nothing, 1200, STOPPING, 0.5f / 2400.0f},
+        {"the next update stops it", fade, Act::Update, 1, STOPPED, 0.0f},
+        {"a start and two fading stops", fade, Act::Start, 0, STARTING, 0.0f},
+        {"the first fading stop", fade, Act::StopFading, 0, STARTING, 0.0f},
+        {"the second fading stop", fade, Act::StopFading, 0, STARTING, 0.0f},
+        {"start it and ramp it down once", fade, Act::Update, 2, STOPPING, 0.5f * 2399.0f / 2400.0f},
+        {"a start", fade, Act::Start, 0, STARTING, 0.0f},
+        {"and a stop before the update", fade, Act::StopImmediate, 0, STARTING, 0.0f},
+        {"are carried out in order", fade, Act::Update, 1, STOPPED, 0.0f},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        switch (step.act)
+        {
+        case Act::Nothing:
+            break;
+        case Act::Start:
+            ASSERT_EQ(step.instance->start(), FMOD_OK);
+            break;
+        case Act::StopImmediate:
+            ASSERT_EQ(step.instance->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
+            break;
+        case Act::StopFading:
+            ASSERT_EQ(step.instance->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+            break;
+        case Act::Update:
+            ASSERT_EQ(mySystem->update(), FMOD_OK);
+            break;
+        }
+        if (step.frames > 0)
+        {
+            EXPECT_FLOAT_EQ(LastSample(step.frames), step.lastSample);
+        }
+        EXPECT_EQ(State(step.instance), step.expected);
+    }
+}
+
+TEST_F(StudioSystemTest, LoopsWrapWithoutAGap)
+{
+    LoadStandardBank();
     FMOD::Studio::EventInstance* loop = Create("event:/Loop");
-    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STOPPED);
-    EXPECT_EQ(shortOne->start(), FMOD_OK);
-    EXPECT_EQ(loop->start(), FMOD_OK);
-    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STARTING);
-    FMOD::Test::Render(100);
-    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STARTING); // only an update makes it PLAYING
-    EXPECT_EQ(mySystem->update(), FMOD_OK);
-    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_PLAYING);
-
-    FMOD::Test::Render(4800 - 101);
-    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_PLAYING);
-    FMOD::Test::Render(1);
-    EXPECT_EQ(State(shortOne), FMOD_STUDIO_PLAYBACK_STOPPED);
-    EXPECT_EQ(FMOD::Test::InstanceCursor(shortOne), 0);
-
+    ASSERT_EQ(loop->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(2 * 4800 + 7);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(State(loop), FMOD_STUDIO_PLAYBACK_PLAYING);
     EXPECT_EQ(FMOD::Test::InstanceCursor(loop), 7);
-    EXPECT_FLOAT_EQ(LastSample(1), 0.5f); // wraps without a gap
-
-    EXPECT_EQ(loop->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
-    EXPECT_EQ(State(loop), FMOD_STUDIO_PLAYBACK_STOPPED);
-    EXPECT_EQ(LastSample(1), 0.0f);
-    EXPECT_EQ(loop->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK); // stopping a stopped instance is harmless
+    EXPECT_FLOAT_EQ(LastSample(1), 0.5f);
+    EXPECT_EQ(FMOD::Test::InstanceCursor(loop), 8);
 }
 
 TEST_F(StudioSystemTest, AFadingStopDeclinesLinearlyAndRepeatedStopsDoNotRestartIt)
@@ -281,14 +429,17 @@ TEST_F(StudioSystemTest, AFadingStopDeclinesLinearlyAndRepeatedStopsDoNotRestart
     LoadStandardBank();
     FMOD::Studio::EventInstance* fade = Create("event:/Fade");
     ASSERT_EQ(fade->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(1000);
     ASSERT_EQ(fade->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_STOPPING);
 
     std::vector<float> mixed;
     for (int block = 0; block < 10; ++block)
     {
         EXPECT_EQ(fade->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+        EXPECT_EQ(mySystem->update(), FMOD_OK);
         const std::vector<float> part = FMOD::Test::Render(256);
         mixed.insert(mixed.end(), part.begin(), part.end());
     }
@@ -297,17 +448,21 @@ TEST_F(StudioSystemTest, AFadingStopDeclinesLinearlyAndRepeatedStopsDoNotRestart
     EXPECT_FLOAT_EQ(mixed[2 * 1200], 0.5f * 1200.0f / 2400.0f);
     EXPECT_FLOAT_EQ(mixed[2 * 2399], 0.5f / 2400.0f);
     EXPECT_EQ(mixed[2 * 2400], 0.0f);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_STOPPED);
 
     // A start while fading plays from the beginning at full level.
     ASSERT_EQ(fade->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(500);
     ASSERT_EQ(fade->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(1000);
     ASSERT_EQ(fade->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(FMOD::Test::InstanceCursor(fade), 0);
     EXPECT_FLOAT_EQ(LastSample(1), 0.5f);
-    EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_STARTING);
+    EXPECT_EQ(State(fade), FMOD_STUDIO_PLAYBACK_PLAYING);
 }
 
 TEST_F(StudioSystemTest, GainIsTheProductOfEveryVolumeAndClipsAtFullScale)
@@ -323,6 +478,7 @@ TEST_F(StudioSystemTest, GainIsTheProductOfEveryVolumeAndClipsAtFullScale)
     ASSERT_EQ(core->getMasterChannelGroup(&master), FMOD_OK);
     FMOD::Studio::EventInstance* fade = Create("event:/Fade");
     ASSERT_EQ(fade->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
 
     struct Case
     {
@@ -344,6 +500,50 @@ TEST_F(StudioSystemTest, GainIsTheProductOfEveryVolumeAndClipsAtFullScale)
     }
 }
 
+TEST_F(StudioSystemTest, TheBusVolumeScalesTheLevelTheBankGivesTheBus)
+{
+    LoadBank("Master.strings.bank", StringsBankJson({"event:/Fade"}));
+    LoadBank("Master.bank", BankJson(EventJson("Fade", "Sounds/long.wav", "bus:/SFX"),
+                                     R"({"path": "bus:/SFX", "volume": 0.5}, {"path": "bus:/MUSIC"})"));
+    // A later bank's level for a bus already declared does not count.
+    LoadBank("Other.bank", BankJson("", R"({"path": "bus:/SFX", "volume": 0.1})"));
+    FMOD::Studio::Bus* sfx = nullptr;
+    ASSERT_EQ(mySystem->getBus("bus:/SFX", &sfx), FMOD_OK);
+    FMOD::Studio::EventInstance* fade = Create("event:/Fade");
+    ASSERT_EQ(fade->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
+
+    struct Case
+    {
+        const char* name;
+        float set; // NAN: not set
+        float volume, finalVolume, sample;
+    };
+    const Case cases[] = {
+        {"by default the bank's level alone", NAN, 1.0f, 0.5f, 0.25f},
+        {"1 keeps the bank's level", 1.0f, 1.0f, 0.5f, 0.25f},
+        {"a half of it", 0.5f, 0.5f, 0.25f, 0.125f},
+        {"above 1 raises it", 2.0f, 2.0f, 1.0f, 0.5f},
+        {"below 0 is silence", -1.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!std::isnan(c.set))
+        {
+            ASSERT_EQ(sfx->setVolume(c.set), FMOD_OK);
+        }
+        float volume = -1.0f;
+        float finalVolume = -1.0f;
+        EXPECT_EQ(sfx->getVolume(&volume, &finalVolume), FMOD_OK);
+        EXPECT_FLOAT_EQ(volume, c.volume);
+        EXPECT_FLOAT_EQ(finalVolume, c.finalVolume);
+        EXPECT_FLOAT_EQ(FMOD::Test::BusVolume("bus:/SFX"), c.volume);
+        EXPECT_FLOAT_EQ(LastSample(1), c.sample);
+    }
+    EXPECT_EQ(sfx->getVolume(nullptr, nullptr), FMOD_ERR_INVALID_PARAM);
+}
+
 TEST_F(StudioSystemTest, AMutedBusSilencesOnlyItsEvents)
 {
     LoadStandardBank();
@@ -353,6 +553,7 @@ TEST_F(StudioSystemTest, AMutedBusSilencesOnlyItsEvents)
     FMOD::Studio::EventInstance* loop = Create("event:/Loop");
     ASSERT_EQ(fade->start(), FMOD_OK);
     ASSERT_EQ(loop->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_FLOAT_EQ(LastSample(1), 1.0f);
     ASSERT_EQ(sfx->setMute(true), FMOD_OK);
     EXPECT_FLOAT_EQ(LastSample(1), 0.5f);
@@ -367,6 +568,7 @@ TEST_F(StudioSystemTest, TheMixDoesNotDependOnHowTimeIsSplit)
         EXPECT_EQ(loop->start(), FMOD_OK);
         EXPECT_EQ(fade->start(), FMOD_OK);
         EXPECT_EQ(loop->stop(FMOD_STUDIO_STOP_ALLOWFADEOUT), FMOD_OK);
+        EXPECT_EQ(mySystem->update(), FMOD_OK);
         std::vector<float> mixed;
         for (const int frames : aBlocks)
         {
@@ -374,6 +576,7 @@ TEST_F(StudioSystemTest, TheMixDoesNotDependOnHowTimeIsSplit)
             mixed.insert(mixed.end(), part.begin(), part.end());
         }
         EXPECT_EQ(fade->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
+        EXPECT_EQ(mySystem->update(), FMOD_OK);
         return mixed;
     };
     EXPECT_EQ(run({4800}), run({1000, 3800}));
@@ -388,14 +591,18 @@ TEST_F(StudioSystemTest, ReleasedOneShotsPlayOutAndAreFreedAtTheNextUpdate)
     ASSERT_EQ(first->start(), FMOD_OK);
     ASSERT_EQ(first->release(), FMOD_OK);
     EXPECT_EQ(first->release(), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     FMOD::Test::Render(100);
     ASSERT_EQ(second->start(), FMOD_OK);
     ASSERT_EQ(second->release(), FMOD_OK);
+    EXPECT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_FLOAT_EQ(LastSample(1), 1.0f); // overlapping one-shots add up
     EXPECT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(FMOD::Test::LiveInstanceCount(), baseline + 2);
 
+    // Both ended in the mix; the update after that frees them.
     FMOD::Test::Render(4800);
+    EXPECT_EQ(FMOD::Test::LiveInstanceCount(), baseline + 2);
     EXPECT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_EQ(FMOD::Test::LiveInstanceCount(), baseline);
     FMOD_STUDIO_PLAYBACK_STATE state;
@@ -415,12 +622,14 @@ TEST_F(StudioSystemTest, OnlyTheFirstStartedVoicesUpToTheChannelLimitAreHeard)
         voices.push_back(Create("event:/Fade"));
         ASSERT_EQ(voices.back()->start(), FMOD_OK);
     }
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_FLOAT_EQ(LastSample(10), 64 * 0.5f / 128.0f);
     EXPECT_EQ(FMOD::Test::InstanceCursor(voices[64]), 10); // silent, yet in time
 
     // When an earlier voice stops, the next one in start order is heard.
     ASSERT_EQ(voices[0]->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
     ASSERT_EQ(voices[0]->start(), FMOD_OK); // restarted: now the newest, beyond the limit
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
     EXPECT_FLOAT_EQ(LastSample(1), 64 * 0.5f / 128.0f);
     EXPECT_EQ(FMOD::Test::InstanceCursor(voices[0]), 1);
 }
@@ -474,8 +683,8 @@ TEST(StudioSystemDevice, MixesThroughTheSdlDeviceOrWithoutOne)
     FMOD::Test::Reset();
     Orv::Test::TempFolder folder;
     folder.Write("tenth.wav", WavBytes(RATE, HalfScale(RATE / 10)));
-    folder.Write("Master.bank", BankJson(EventJson("Loop", "tenth.wav", "bus:/", true) + "," +
-                                         EventJson("Short", "tenth.wav", "bus:/")));
+    folder.Write("Master.strings.bank", StringsBankJson({"event:/Short"}));
+    folder.Write("Master.bank", BankJson(EventJson("Short", "tenth.wav", "bus:/")));
     auto startEvent = [&](const char* aDriver, const char* aPath) {
         setenv("SDL_AUDIODRIVER", aDriver, 1);
         FMOD::Studio::System* system = nullptr;
@@ -484,6 +693,7 @@ TEST(StudioSystemDevice, MixesThroughTheSdlDeviceOrWithoutOne)
         EXPECT_EQ(system->initialize(64, 0, 0, nullptr), FMOD_OK);
         testing::internal::GetCapturedStderr();
         FMOD::Studio::Bank* bank = nullptr;
+        EXPECT_EQ(system->loadBankFile((folder.GetPath() / "Master.strings.bank").c_str(), 0, &bank), FMOD_OK);
         EXPECT_EQ(system->loadBankFile((folder.GetPath() / "Master.bank").c_str(), 0, &bank), FMOD_OK);
         FMOD::Studio::EventDescription* description = nullptr;
         EXPECT_EQ(system->getEvent(aPath, &description), FMOD_OK);
@@ -494,12 +704,22 @@ TEST(StudioSystemDevice, MixesThroughTheSdlDeviceOrWithoutOne)
         return std::make_pair(system, instance);
     };
 
-    auto [deviceSystem, loop] = startEvent("dummy", "event:/Loop");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto [deviceSystem, shortOnDevice] = startEvent("dummy", "event:/Short");
+    // Waits for the callback to mix past the sound's end (the update started it before this count).
+    const long long until = FMOD::Test::FramesMixed() + RATE / 10;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FMOD::Test::FramesMixed() < until && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(FMOD::Test::FramesMixed(), until);
+    // The sound ended on the audio thread; the game still reads it playing until its next update.
     FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_STOPPED;
-    EXPECT_EQ(loop->getPlaybackState(&state), FMOD_OK);
+    EXPECT_EQ(shortOnDevice->getPlaybackState(&state), FMOD_OK);
     EXPECT_EQ(state, FMOD_STUDIO_PLAYBACK_PLAYING);
-    EXPECT_GT(FMOD::Test::FramesMixed(), 0);
+    EXPECT_EQ(deviceSystem->update(), FMOD_OK);
+    EXPECT_EQ(shortOnDevice->getPlaybackState(&state), FMOD_OK);
+    EXPECT_EQ(state, FMOD_STUDIO_PLAYBACK_STOPPED);
     EXPECT_EQ(deviceSystem->release(), FMOD_OK);
 
     // No driver: the update mixes the wall-clock time, so a one-shot still ends.

@@ -76,24 +76,47 @@ TEST_F(PeekMessageW_, DispatchAndSendReachTheProcedureOfLiveWindowsOnly)
 
 using DefWindowProcW_ = Win32WindowTest;
 
-TEST_F(DefWindowProcW_, CloseAndAltF4DestroyTheWindow)
+TEST_F(DefWindowProcW_, AltF4ClosesAndNoOtherSystemKeyDoesAnything)
 {
-    HWND window = Create(WS_POPUP);
-    Win32Test::ClearMessageLog();
-    PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
-    for (const MSG& message : TakeQueued())
+    constexpr LPARAM ALT = 1 << 29;
+    constexpr LPARAM RELEASE = (1 << 30) | (1u << 31);
+    struct Case
     {
-        DispatchMessageW(&message);
+        const char* name;
+        UINT message;
+        WPARAM key;
+        LPARAM bits;
+        std::vector<UINT> expected;
+    };
+    const Case cases[] = {
+        {"Alt+F4 closes", WM_SYSKEYDOWN, VK_F4, ALT, {WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
+        {"F4 without Alt is a plain key", WM_SYSKEYDOWN, VK_F4, 0, {WM_SYSKEYDOWN}},
+        // Differences kept on purpose (see DefWindowProcW): no full-screen switch and no window menu loop.
+        {"Alt+Enter does not switch to full screen", WM_SYSKEYDOWN, VK_RETURN, ALT, {WM_SYSKEYDOWN}},
+        {"releasing Alt alone opens no menu", WM_SYSKEYUP, VK_MENU, ALT | RELEASE, {WM_SYSKEYUP}},
+        {"releasing F10 opens no menu", WM_SYSKEYUP, VK_F10, RELEASE, {WM_SYSKEYUP}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        const RECT before = Client(window);
+        Win32Test::ClearMessageLog();
+        PostMessageW(window, c.message, c.key, c.bits);
+        for (const MSG& message : TakeQueued())
+        {
+            DispatchMessageW(&message);
+        }
+        EXPECT_EQ(Messages(), c.expected);
+        const bool closes = c.expected.back() == WM_NCDESTROY;
+        EXPECT_EQ(IsWindow(window) != FALSE, !closes);
+        if (!closes)
+        {
+            EXPECT_EQ(Client(window).right, before.right);
+            EXPECT_EQ(Client(window).bottom, before.bottom);
+            DestroyWindow(window);
+        }
     }
-    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
-    EXPECT_FALSE(IsWindow(window));
-
-    // F4 without Alt is a plain key.
-    window = Create(WS_POPUP);
-    SendMessageW(window, WM_SYSKEYDOWN, VK_F4, 0);
-    EXPECT_TRUE(IsWindow(window));
-    SendMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(window));
 }
 
 using LoadImageW_ = Win32WindowTest;

@@ -3,6 +3,8 @@
 
 #include "Win32/Win32Sdl.h"
 
+#include <SDL.h>
+
 using namespace Win32TestSupport;
 
 namespace
@@ -122,22 +124,74 @@ TEST_F(SetWindowPos_, StyleWriteKeepsTheFrameUntilFrameChanged)
 
 using ShowWindow_ = Win32WindowTest;
 
-TEST_F(ShowWindow_, MaximizeCoversTheScreenAndRestoreReturns)
+TEST_F(ShowWindow_, MaximizeFillsTheWorkAreaKeepingTheCaptionAndRestoreReturns)
+{
+    // Frame 8, 31, 8, 8: borders of 8 and a caption of 23 above the client.
+    struct Case
+    {
+        const char* name;
+        DWORD style;
+        RECT workArea; // empty: the whole 1920 x 1080 screen
+        RECT outer;
+        POINT clientOrigin;
+        int clientWidth;
+        int clientHeight;
+    };
+    const Case cases[] = {
+        {"framed, no taskbar", WS_OVERLAPPEDWINDOW, {}, {-8, -8, 1928, 1088}, {0, 23}, 1920, 1057},
+        {"framed, taskbar below", WS_OVERLAPPEDWINDOW, {0, 0, 1920, 1040}, {-8, -8, 1928, 1048}, {0, 23}, 1920, 1017},
+        {"framed, taskbar on the left", WS_OVERLAPPEDWINDOW, {60, 0, 1920, 1080}, {52, -8, 1928, 1088}, {60, 23},
+         1860, 1057},
+        {"frameless covers the taskbar too", WS_POPUP, {0, 0, 1920, 1040}, {0, 0, 1920, 1080}, {0, 0}, 1920, 1080},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Win32Test::SetFrameInsets(8, 31, 8, 8);
+        Win32Test::SetWorkArea(c.workArea.left, c.workArea.top, c.workArea.right, c.workArea.bottom);
+        HWND window = Create(c.style, 800, 600);
+        const RECT before = Outer(window);
+        Win32Test::ClearMessageLog();
+        EXPECT_FALSE(ShowWindow(window, SW_SHOWMAXIMIZED));
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), c.style | WS_VISIBLE | WS_MAXIMIZE);
+        const RECT outer = Outer(window);
+        EXPECT_EQ(outer.left, c.outer.left);
+        EXPECT_EQ(outer.top, c.outer.top);
+        EXPECT_EQ(outer.right, c.outer.right);
+        EXPECT_EQ(outer.bottom, c.outer.bottom);
+        EXPECT_EQ(Client(window).right, c.clientWidth);
+        EXPECT_EQ(Client(window).bottom, c.clientHeight);
+
+        // WM_MOVE carries the client origin on the screen, WM_SIZE the client size.
+        const std::vector<Win32Test::MessageLogEntry>& log = Win32Test::GetMessageLog();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2].message, WM_MOVE);
+        EXPECT_EQ(static_cast<SHORT>(LOWORD(log[log.size() - 2].lParam)), c.clientOrigin.x);
+        EXPECT_EQ(static_cast<SHORT>(HIWORD(log[log.size() - 2].lParam)), c.clientOrigin.y);
+        EXPECT_EQ(log.back().message, WM_SIZE);
+        EXPECT_EQ(log.back().wParam, SIZE_MAXIMIZED);
+        EXPECT_EQ(LOWORD(log.back().lParam), c.clientWidth);
+        EXPECT_EQ(HIWORD(log.back().lParam), c.clientHeight);
+        int width = 0;
+        int height = 0;
+        SDL_Window* mirror = Win32Sdl::GetSdlWindow(window);
+        ASSERT_NE(mirror, nullptr);
+        SDL_GetWindowSize(mirror, &width, &height);
+        EXPECT_EQ(width, c.clientWidth);
+        EXPECT_EQ(height, c.clientHeight);
+
+        EXPECT_TRUE(ShowWindow(window, SW_RESTORE));
+        EXPECT_EQ(Outer(window).left, before.left);
+        EXPECT_EQ(Outer(window).bottom, before.bottom);
+        EXPECT_EQ(Client(window).right, c.style == WS_POPUP ? 800 : 784);
+        DestroyWindow(window);
+    }
+}
+
+TEST_F(ShowWindow_, MinimizeEmptiesTheClientAndRestoreReturns)
 {
     Win32Test::SetFrameInsets(8, 31, 8, 8);
     HWND window = Create(WS_OVERLAPPEDWINDOW, 800, 600);
-    Win32Test::ClearMessageLog();
-    EXPECT_FALSE(ShowWindow(window, SW_SHOWMAXIMIZED));
-    EXPECT_EQ(Client(window).right, 1920);
-    EXPECT_EQ(Client(window).bottom, 1080);
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE);
-    EXPECT_EQ(Win32Test::GetMessageLog().back().message, WM_SIZE);
-    EXPECT_EQ(Win32Test::GetMessageLog().back().wParam, SIZE_MAXIMIZED);
-
-    EXPECT_TRUE(ShowWindow(window, SW_RESTORE));
-    EXPECT_EQ(Outer(window).right, 800);
-    EXPECT_EQ(Client(window).right, 784);
-
     Win32Test::ClearMessageLog();
     Win32Test::SimulateMinimize(window);
     EXPECT_EQ(Client(window).right, 0);

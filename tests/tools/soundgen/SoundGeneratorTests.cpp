@@ -64,7 +64,9 @@ TEST(SoundGenerator, TheBankNamesEverySoundIdWithItsLoopFlag)
         ASSERT_EQ(list[i]->isOneshot(&oneshot), FMOD_OK);
         EXPECT_EQ(oneshot, !LOOPS.contains(i)) << path;
     }
+    // The strings bank names every bus, the master bus too, as lookups by path need it.
     FMOD::Studio::Bus* bus = nullptr;
+    EXPECT_EQ(system->getBus("bus:/", &bus), FMOD_OK);
     EXPECT_EQ(system->getBus("bus:/SFX", &bus), FMOD_OK);
     EXPECT_EQ(system->getBus("bus:/MUSIC", &bus), FMOD_OK);
     EXPECT_EQ(FMOD::Test::BusVolume("bus:/MUSIC"), 1.0f);
@@ -73,8 +75,10 @@ TEST(SoundGenerator, TheBankNamesEverySoundIdWithItsLoopFlag)
 
 TEST(SoundGenerator, EverySoundHasSignalAndLoopsJoinWithoutAJump)
 {
+    int files = 0;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(GENERATED / "Sounds"))
     {
+        ++files;
         SCOPED_TRACE(entry.path().filename().string());
         const std::vector<int16_t> samples = ReadSamples(entry.path());
         ASSERT_FALSE(samples.empty());
@@ -94,6 +98,7 @@ TEST(SoundGenerator, EverySoundHasSignalAndLoopsJoinWithoutAJump)
             EXPECT_LT(seam, 0.05);
         }
     }
+    EXPECT_EQ(files, 36) << "one file per sound id";
 }
 
 TEST(SoundGenerator, GenerationIsReproducible)

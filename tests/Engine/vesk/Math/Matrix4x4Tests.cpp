@@ -79,6 +79,7 @@ TEST(Matrix4x4, GeneralInverse)
 
     std::mt19937 random(1);
     std::uniform_real_distribution<float> uniform(-2.0f, 2.0f);
+    int checked = 0;
     for (int i = 0; i < Orv::Test::RANDOM_CASES; ++i)
     {
         std::array<float, 16> values;
@@ -91,9 +92,11 @@ TEST(Matrix4x4, GeneralInverse)
         // Skip the rare nearly singular draw, where float precision alone breaks the identity.
         if (std::fabs(m.GetInverse()[0]) < 100.0f)
         {
+            ++checked;
             EXPECT_TRUE(MatrixNear(product, Matrix4x4(), 2e-3f)) << "case " << i;
         }
     }
+    EXPECT_GE(checked, Orv::Test::RANDOM_CASES * 9 / 10) << "too many draws skipped";
 }
 
 TEST(Matrix4x4, SingularInverseIsIdentity)

@@ -15,6 +15,7 @@
 #include "D3D11/D3D11TestSeams.h"
 
 #include "support/GraphicsTestEngine.h"
+#include "support/TargaFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 
 using namespace Orv;
 using nlohmann::json;
+using Orv::Test::Drawer;
 
 static auto* const gEngine = testing::AddGlobalTestEnvironment(new Orv::Test::GraphicsTestEngine());
 
@@ -41,11 +43,6 @@ constexpr Rgba WHITE{255, 255, 255, 255};
 constexpr int WIDTH = static_cast<int>(Orv::Test::GraphicsTestEngine::WIDTH);
 constexpr int HEIGHT = static_cast<int>(Orv::Test::GraphicsTestEngine::HEIGHT);
 
-SpriteDrawer& Drawer()
-{
-    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
-}
-
 class UIDrawTest : public testing::Test
 {
 protected:
@@ -56,24 +53,12 @@ protected:
     }
     void TearDown() override { Drawer().my2DQueue.clear(); }
 
-    // A 32-bit Targa file, rows given top first; the reader takes rows as stored bottom-up.
+    // A 32-bit Targa file, rows given top first.
     std::string WriteTga(const std::string& aName, int aWidth, int aHeight, const std::vector<Rgba>& aPixels) const
     {
-        std::string bytes(18, '\0');
-        bytes[2] = 2;
-        bytes[12] = static_cast<char>(aWidth);
-        bytes[14] = static_cast<char>(aHeight);
-        bytes[16] = 32;
-        for (int row = aHeight - 1; row >= 0; --row)
-        {
-            for (int column = 0; column < aWidth; ++column)
-            {
-                const Rgba& p = aPixels[static_cast<size_t>(row * aWidth + column)];
-                bytes += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0]),
-                          static_cast<char>(p[3])};
-            }
-        }
-        return myFolder.Write(aName, bytes).string();
+        const Orv::Test::TargaFile file = Orv::Test::TargaFile::FromRgba(static_cast<uint16_t>(aWidth),
+                                                                         static_cast<uint16_t>(aHeight), aPixels);
+        return myFolder.Write(aName, file.Bytes()).string();
     }
 
     std::string Solid(const std::string& aName, const Rgba& aColor, int aWidth = 4, int aHeight = 4) const
@@ -283,20 +268,28 @@ TEST_F(UIDrawTest, TextLinesAlignInTheirBox)
                        {"data", {{"text", "Hi"}, {"fontSize", 40}, {"sceneReference", "Text/arial.ttf"}}}}}}});
     UIText& text = std::get<UIText>(canvas.myElements[0].myKind);
     ASSERT_NE(text.myTextObject.GetFont(), nullptr) << "the default font did not load";
-    TextService& service = *Engine::GetInstance()->GetTextService();
 
-    for (const int vertical : {0, 1, 2})
+    // The box spans x 760..1160 and y 440..640. The default font (Liberation Sans) has an ascent of 1854 / 64 =
+    // 28.96875 and a descent of 434 / 64 = 6.78125, so a line is 35.75 high; at 40 points "Hi" advances 40 + 12
+    // pixels, so the right-aligned line starts at 1160 - 52. The position is the baseline's: top minus ascent.
+    const struct
     {
-        SCOPED_TRACE(vertical);
-        text.myVerticalAlign = vertical;
+        int myVertical;
+        float myY;
+    } cases[] = {
+        {0, 640 - 28.96875f},                               // top
+        {1, 640 - (200 - 35.75f) * 0.5f - 28.96875f},       // middle
+        {2, 640 - (200 - 35.75f) - 28.96875f},              // bottom
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.myVertical);
+        text.myVerticalAlign = c.myVertical;
         text.myHorizontalAlign = 2;
         Drawer().my2DQueue.clear();
         ASSERT_TRUE(DrawUIElement(canvas, canvas.myElements[0], FULL_HD));
-        const float ascent = service.GetAscent(text.myTextObject);
-        const float height = ascent + service.GetDescent(text.myTextObject);
-        const float offset = vertical == 0 ? 0.0f : vertical == 1 ? (200 - height) * 0.5f : 200 - height;
-        EXPECT_FLOAT_EQ(text.myTextObject.GetPosition().y, 640 - offset - ascent);
-        EXPECT_FLOAT_EQ(text.myTextObject.GetPosition().x, 760 + 400 - text.myTextObject.GetWidth());
+        EXPECT_FLOAT_EQ(text.myTextObject.GetPosition().y, c.myY);
+        EXPECT_FLOAT_EQ(text.myTextObject.GetPosition().x, 1108.0f);
         ASSERT_EQ(Drawer().my2DQueue.size(), 2u); // one glyph entry per character
         EXPECT_EQ(Drawer().my2DQueue[0].my2DInstances->mySortOrder, 5);
     }

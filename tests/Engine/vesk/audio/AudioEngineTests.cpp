@@ -32,6 +32,7 @@ protected:
         AudioEngine::ResetForTests();
         FMOD::Test::UseManualOutput();
         myFolder.Write("Sounds/tenth.wav", WavBytes(FMOD::Test::SAMPLE_RATE, HalfScale(4800)));
+        myFolder.Write("Master.strings.bank", StringsBankJson({"event:/Jump", "event:/Wind"}));
         myFolder.Write("Master.bank", BankJson(EventJson("Jump", "Sounds/tenth.wav", "bus:/SFX") + "," +
                                                EventJson("Wind", "Sounds/tenth.wav", "bus:/SFX", true, 1, 0.05f)));
     }
@@ -45,6 +46,7 @@ protected:
     void InitWithBank()
     {
         ASSERT_TRUE(AudioEngine::Init(myFolder.GetPath().string() + "/"));
+        ASSERT_TRUE(AudioEngine::LoadBank("Master.strings.bank", 0));
         ASSERT_TRUE(AudioEngine::LoadBank("Master.bank", 0));
     }
 
@@ -81,11 +83,15 @@ TEST_F(AudioEngineTest, ABankLoadsOnceAndKeepsItsRecords)
     EXPECT_FALSE(AudioEngine::GetImpl()->myBanks.contains("Missing.bank"));
 
     std::string events;
+    std::vector<std::string> paths;
     for (int i = 0; i < 600; ++i)
     {
         events += (i ? "," : "") + EventJson("E" + std::to_string(i), "Sounds/tenth.wav", "bus:/");
+        paths.push_back("event:/E" + std::to_string(i));
     }
+    myFolder.Write("Big.strings.bank", StringsBankJson(paths));
     myFolder.Write("Big.bank", BankJson(events));
+    ASSERT_TRUE(AudioEngine::LoadBank("Big.strings.bank", 0));
     ASSERT_TRUE(AudioEngine::LoadBank("Big.bank", 0));
     EXPECT_EQ(AudioEngine::GetImpl()->myEvents.size(), 2u + 512u);
     EXPECT_TRUE(AudioEngine::GetImpl()->myEvents.contains("event:/E511"));
@@ -129,16 +135,23 @@ TEST_F(AudioEngineTest, PlayingMeansNotStoppedAndFadingCounts)
     const EventHandle wind = AudioEngine::CreateEventInstanceById(22);
     EXPECT_FALSE(AudioEngine::IsEventPlaying(wind));
     EXPECT_TRUE(AudioEngine::StartEvent(wind));
-    EXPECT_TRUE(AudioEngine::IsEventPlaying(wind));
+    EXPECT_TRUE(AudioEngine::IsEventPlaying(wind)); // starting
+    AudioEngine::Update();
     EXPECT_TRUE(AudioEngine::StopEvent(wind, false));
+    AudioEngine::Update();
     FMOD::Test::Render(2399);
+    AudioEngine::Update();
     EXPECT_TRUE(AudioEngine::IsEventPlaying(wind)); // still fading
     FMOD::Test::Render(1);
+    EXPECT_TRUE(AudioEngine::IsEventPlaying(wind)); // the end is seen at the next update
+    AudioEngine::Update();
     EXPECT_FALSE(AudioEngine::IsEventPlaying(wind));
     EXPECT_TRUE(AudioEngine::StartEvent(wind)); // the instance stays and can start again
     EXPECT_TRUE(AudioEngine::SetEventVolume(wind, 0.5f));
+    AudioEngine::Update();
     EXPECT_FLOAT_EQ(FMOD::Test::Render(1)[0], 0.25f);
     EXPECT_TRUE(AudioEngine::StopEvent(wind, true));
+    AudioEngine::Update();
     EXPECT_FALSE(AudioEngine::IsEventPlaying(wind));
 }
 
@@ -150,6 +163,7 @@ TEST_F(AudioEngineTest, OneShotsOverlapAndFreeThemselves)
     EXPECT_TRUE(AudioEngine::PlayOneShotById(0));
     EXPECT_TRUE(AudioEngine::PlayOneShotById(0));
     EXPECT_FALSE(AudioEngine::PlayOneShotById(5));
+    AudioEngine::Update();
     EXPECT_FLOAT_EQ(FMOD::Test::Render(1)[0], 1.0f);
     FMOD::Test::Render(4800);
     AudioEngine::Update();
@@ -228,6 +242,7 @@ TEST_F(AudioEngineTest, FailedStartsLeaveEveryOperationHarmless)
         EXPECT_EQ(AudioEngine::AddListener(), c.haveSystem ? 1 : -1);
         EXPECT_EQ(AudioEngine::SetActiveListener(0), c.haveSystem);
         AudioEngine::Update();
+        EXPECT_EQ(AudioEngine::LoadBank("Master.strings.bank", 0), c.studioReady);
         EXPECT_EQ(AudioEngine::LoadBank("Master.bank", 0), c.studioReady);
         EXPECT_EQ(AudioEngine::RegisterEventId("event:/Wind", 3), c.studioReady);
         EXPECT_EQ(AudioEngine::CreateEventInstanceById(3).IsValid(), c.studioReady);

@@ -18,28 +18,11 @@
 namespace
 {
 using namespace Orv;
+using Orv::Test::Drawer;
 using Orv::Test::GraphicsTestEngine;
+using Orv::Test::InstancedDrawCounts;
 
 auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
-
-SpriteDrawer& Drawer()
-{
-    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
-}
-
-// Instance counts of the instanced draws since the last clear.
-std::vector<UINT> InstancedDraws()
-{
-    std::vector<UINT> counts;
-    for (const D3D11Test::PipelineSnapshot& draw : D3D11Test::GetDraws())
-    {
-        if (draw.myDraw == D3D11Test::Call::DrawInstanced)
-        {
-            counts.push_back(draw.myInstanceCount);
-        }
-    }
-    return counts;
-}
 
 class SpriteDrawerTest : public testing::Test
 {
@@ -88,7 +71,7 @@ TEST_F(SpriteDrawerTest, BatchesSplitEvery1024VisibleInstances)
             Drawer().BeginBatch(scope, shared);
             scope.Draw(instances.data(), instances.size());
         }
-        EXPECT_EQ(InstancedDraws(), c.draws) << c.visible << " / " << c.hidden;
+        EXPECT_EQ(InstancedDrawCounts(), c.draws) << c.visible << " / " << c.hidden;
         EXPECT_EQ(GetDrawCallCounter() - before, c.draws.size());
     }
 }
@@ -127,7 +110,7 @@ TEST_F(SpriteDrawerTest, QueueRunsShareABatchOnlyForTheSameSharedRecord)
         const uint64_t maps = D3D11Test::GetCallCount(D3D11Test::Call::Map);
         Drawer().my2DQueue = c.queue;
         Drawer().DrawQueued2D();
-        EXPECT_EQ(InstancedDraws(), c.draws) << c.name;
+        EXPECT_EQ(InstancedDrawCounts(), c.draws) << c.name;
         EXPECT_TRUE(Drawer().my2DQueue.empty());
         if (c.draws.empty())
         {
@@ -138,7 +121,7 @@ TEST_F(SpriteDrawerTest, QueueRunsShareABatchOnlyForTheSameSharedRecord)
     D3D11Test::ClearDraws();
     Drawer().my3DQueue = {{&a, &world, 1}, {&a, &world, 1}, {&b, &world, 1}};
     Drawer().DrawQueued3D();
-    EXPECT_EQ(InstancedDraws(), (std::vector<UINT>{2, 1}));
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{2, 1}));
 }
 
 TEST_F(SpriteDrawerTest, WorldQueueOffsetsDepthBySortedPlaceAndRestoresItExactly)
@@ -181,7 +164,7 @@ TEST_F(SpriteDrawerTest, NestedBatchAndFailedMapDropInstancesSafely)
         inner.Draw(instance);
         outer.Draw(instance);
     }
-    EXPECT_EQ(InstancedDraws(), (std::vector<UINT>{1}));
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1}));
 
     // The instance map is the last map a batch opening makes.
     D3D11Test::ClearDraws();
@@ -199,7 +182,7 @@ TEST_F(SpriteDrawerTest, NestedBatchAndFailedMapDropInstancesSafely)
         Drawer().BeginBatch(scope, shared);
         scope.Draw(instance);
     }
-    EXPECT_EQ(InstancedDraws(), (std::vector<UINT>{0}));
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0}));
     EXPECT_EQ(GetDrawCallCounter() - before, 1u);
 }
 

@@ -122,12 +122,14 @@ TEST_F(EngineLifecycle, FailedStartsReportFalseAndDestroyTheWindow)
         const char* name;
         std::function<void()> inject;
         bool started;
+        bool windowMade;
         bool spriteDrawerLoaded;
     };
     const std::vector<Case> cases = {
-        {"device creation fails", [] { D3D11Test::FailCall(D3D11Test::Call::CreateDevice); }, false, false},
-        {"pixelate effect missing", [&] { cookedWithout("PostprocessPixelate_PS"); }, false, true},
-        {"sprite vertex shader missing", [&] { cookedWithout("instanced_sprite_shader_VS"); }, true, false},
+        {"window creation fails", [] { Win32Test::FailNext(Win32Test::Failure::CreateWindow); }, false, false, false},
+        {"device creation fails", [] { D3D11Test::FailCall(D3D11Test::Call::CreateDevice); }, false, true, false},
+        {"pixelate effect missing", [&] { cookedWithout("PostprocessPixelate_PS"); }, false, true, true},
+        {"sprite vertex shader missing", [&] { cookedWithout("instanced_sprite_shader_VS"); }, true, true, false},
     };
     for (const Case& c : cases)
     {
@@ -136,7 +138,11 @@ TEST_F(EngineLifecycle, FailedStartsReportFalseAndDestroyTheWindow)
         c.inject();
         EXPECT_EQ(Engine::Start(), c.started);
         ASSERT_NE(Engine::GetInstance(), nullptr);
-        EXPECT_EQ(mySawDestroy, !c.started);
+        // Without a window the start stops before the device: no device is asked for.
+        EXPECT_EQ(Engine::GetInstance()->GetDX11() != nullptr, c.windowMade);
+        EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::CreateDevice) > 0, c.windowMade);
+        // A window that was made and then given up is destroyed.
+        EXPECT_EQ(mySawDestroy, c.windowMade && !c.started);
         EXPECT_EQ(Win32Test::LiveWindowCount(), c.started ? 1 : 0);
         GraphicsEngine* graphics = Engine::GetInstance()->GetGraphicsEngine();
         if (graphics && graphics->FindSpriteDrawer())

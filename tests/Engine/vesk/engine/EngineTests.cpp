@@ -76,6 +76,17 @@ TEST(Engine, FullscreenOrMaximizedStartsTakeTheScreenSize)
     }
 }
 
+TEST(Engine, FullscreenOnAnEngineWithoutAWindowIsOnlyRecorded)
+{
+    EngineScope scope;
+    Engine* engine = Engine::CreateForTesting();
+    engine->SetFullscreen(true);
+    EXPECT_TRUE(engine->IsFullscreen());
+    EXPECT_FALSE(engine->IsResizePending());
+    engine->SetFullscreen(false);
+    EXPECT_FALSE(engine->IsFullscreen());
+}
+
 TEST(Engine, IsDebugFeatureOn)
 {
     EngineScope scope;

@@ -32,12 +32,19 @@ class WindowHandlerTest : public testing::Test
 protected:
     void SetUp() override
     {
+        myParameters.myWindowProcCallback = RecordingHook;
+        ResetWindows();
+    }
+
+    // A fresh window manager with no windows, and parameters that ask for a new window.
+    void ResetWindows()
+    {
+        myHandler.reset();
         Win32Test::Reset();
         Win32Test::SetScreenSize(1920, 1080);
         Win32Test::SetFrameInsets(8, 31, 8, 8);
         Win32Test::SetCreateGlWindows(false);
         gHooked.clear();
-        myParameters.myWindowProcCallback = RecordingHook;
         myParameters.myHwnd = nullptr;
     }
     void TearDown() override
@@ -47,11 +54,23 @@ protected:
         Win32Test::Reset();
     }
 
-    HWND Init()
+    HWND Init(bool aExpectedResult = true)
     {
         myHandler = std::make_unique<WindowHandler>();
-        EXPECT_TRUE(myHandler->Init(myParameters, &myInstance, &myParameters.myHwnd));
+        EXPECT_EQ(myHandler->Init(myParameters, &myInstance, &myParameters.myHwnd), aExpectedResult);
         return myHandler->GetWindowHandle();
+    }
+
+    // A 1280 x 720 window of a class of its own, as a caller that brings its window makes it.
+    static HWND CreateCallersWindow()
+    {
+        WNDCLASSEXW cls{};
+        cls.cbSize = sizeof(cls);
+        cls.lpfnWndProc = DefWindowProcW;
+        cls.lpszClassName = L"CallersClass";
+        RegisterClassExW(&cls);
+        return CreateWindowExW(0, L"CallersClass", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1280, 720, nullptr,
+                               nullptr, nullptr, nullptr);
     }
 
     static RECT Client(HWND aWindow)
@@ -109,22 +128,19 @@ TEST_F(WindowHandlerInit, CreatesEachStyleAtItsSize)
         LONG clientHeight;
         int setWindowPosCalls;
     };
-    // Full-screen and maximized starts get the screen size from the engine, as it replaces the sizes.
+    // Full-screen and maximized starts get the screen size from the engine, as it replaces the sizes. Maximized,
+    // the framed window's borders hang 8 past the screen and its client loses the 23 of the caption (1920 x 1057);
+    // the fit to the asked size then makes the outer 2 x 1920 - 1920 by 2 x 1080 - 1057.
     const Case cases[] = {
         {"default", false, false, false, 0x10CF0000, {0, 0, 1296, 759}, 1280, 720, 1},
         {"borderless", true, false, false, 0x96000000, {0, 0, 1280, 720}, 1280, 720, 0},
         {"full screen", false, true, false, 0x97000000, {0, 0, 1920, 1080}, 1920, 1080, 1},
-        {"maximized", false, false, true, 0x11CF0000, {0, 0, 1920, 1080}, 1920, 1080, 1},
+        {"maximized", false, false, true, 0x11CF0000, {-8, -8, 1912, 1095}, 1904, 1064, 1},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Win32Test::Reset();
-        Win32Test::SetScreenSize(1920, 1080);
-        Win32Test::SetFrameInsets(8, 31, 8, 8);
-        Win32Test::SetCreateGlWindows(false);
-        gHooked.clear();
-        myParameters.myHwnd = nullptr;
+        ResetWindows();
         myParameters.myBorderless = c.borderless;
         myParameters.myStartInFullscreen = c.fullscreen;
         myParameters.myStartMaximized = c.maximized;
@@ -145,7 +161,8 @@ TEST_F(WindowHandlerInit, CreatesEachStyleAtItsSize)
         EXPECT_EQ(Client(window).right, c.clientWidth);
         EXPECT_EQ(Client(window).bottom, c.clientHeight);
         EXPECT_EQ(Win32Test::GetCallCounts().setWindowPos, c.setWindowPosCalls);
-        // The hook sees nothing before the handler is in the user data; then step 8's SetWindowPos comes first.
+        // The hook sees nothing before the handler is in the user data; then the client-fitting SetWindowPos
+        // comes first.
         if (c.setWindowPosCalls > 0)
         {
             ASSERT_FALSE(gHooked.empty());
@@ -155,19 +172,12 @@ TEST_F(WindowHandlerInit, CreatesEachStyleAtItsSize)
         {
             EXPECT_TRUE(gHooked.empty());
         }
-        myHandler.reset();
     }
 }
 
 TEST_F(WindowHandlerInit, AdoptsTheCallersWindow)
 {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof(cls);
-    cls.lpfnWndProc = DefWindowProcW;
-    cls.lpszClassName = L"CallersClass";
-    RegisterClassExW(&cls);
-    HWND callers = CreateWindowExW(0, L"CallersClass", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1280, 720, nullptr,
-                                   nullptr, nullptr, nullptr);
+    HWND callers = CreateCallersWindow();
     HWND* slot = &callers;
     myParameters.myHwnd = slot;
     const int created = Win32Test::GetCallCounts().createWindow;
@@ -179,13 +189,27 @@ TEST_F(WindowHandlerInit, AdoptsTheCallersWindow)
     EXPECT_TRUE(gHooked.empty()); // the caller's procedure is not ours
 }
 
-TEST_F(WindowHandlerInit, AFailedCreationStillReturnsTrueWithANullWindow)
+TEST_F(WindowHandlerInit, FailsWhenNoWindowExists)
 {
+    // Creation fails: the parameters point at the handler's null handle.
     Win32Test::FailNext(Win32Test::Failure::CreateWindow);
-    EXPECT_EQ(Init(), nullptr);
+    EXPECT_EQ(Init(false), nullptr);
+    ASSERT_NE(myParameters.myHwnd, nullptr);
     EXPECT_EQ(*myParameters.myHwnd, nullptr);
-    myHandler->SetFullscreen(true);
-    myHandler->Close();
+    EXPECT_TRUE(gHooked.empty());
+
+    // A caller's handle whose window is gone is not adopted as a window.
+    ResetWindows();
+    HWND gone = CreateCallersWindow();
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    HWND* slot = &gone;
+    myParameters.myHwnd = slot;
+    gHooked.clear();
+    Init(false);
+    EXPECT_EQ(myParameters.myHwnd, slot);
+    EXPECT_EQ(Win32Test::LiveWindowCount(), 0);
+    EXPECT_TRUE(gHooked.empty());
 }
 
 using WindowHandlerSetFullscreen = WindowHandlerTest;
@@ -241,10 +265,7 @@ TEST_F(WindowHandlerWndProc, DestroyPostsOneQuitUnlessTheHookHandlesIt)
     DestroyWindow(window);
     EXPECT_EQ(PumpQuits(), 1);
 
-    myHandler.reset();
-    Win32Test::Reset();
-    Win32Test::SetCreateGlWindows(false);
-    myParameters.myHwnd = nullptr;
+    ResetWindows();
     myParameters.myWindowProcCallback = [](HWND, UINT aMessage, WPARAM, LPARAM) -> LRESULT {
         return aMessage == WM_DESTROY ? 1 : 0;
     };
@@ -270,11 +291,7 @@ TEST_F(WindowHandlerWndProc, UserCloseAndAltF4EndInOneQuit)
     for (bool altF4 : {false, true})
     {
         SCOPED_TRACE(altF4 ? "Alt+F4" : "close button");
-        myHandler.reset();
-        Win32Test::Reset();
-        Win32Test::SetCreateGlWindows(false);
-        gHooked.clear();
-        myParameters.myHwnd = nullptr;
+        ResetWindows();
         HWND window = Init();
         gHooked.clear();
         if (altF4)

@@ -17,9 +17,10 @@
 
 namespace Orv::Test
 {
-// A single-level 2D texture on the engine's device, with optional initial pixels (tightly packed 4-byte texels).
+// A single-level 2D texture on the engine's device, with optional initial pixels (tightly packed texels of
+// aTexelBytes each).
 inline ID3D11Texture2D* CreateTestTexture(UINT aWidth, UINT aHeight, DXGI_FORMAT aFormat, UINT aBindFlags,
-                                          const void* aPixels = nullptr)
+                                          const void* aPixels = nullptr, UINT aTexelBytes = 4)
 {
     D3D11_TEXTURE2D_DESC desc{};
     desc.Width = aWidth;
@@ -30,7 +31,7 @@ inline ID3D11Texture2D* CreateTestTexture(UINT aWidth, UINT aHeight, DXGI_FORMAT
     desc.SampleDesc = {1, 0};
     desc.Usage = D3D11_USAGE_DEFAULT;
     desc.BindFlags = aBindFlags;
-    const D3D11_SUBRESOURCE_DATA data = {aPixels, aWidth * 4, aWidth * aHeight * 4};
+    const D3D11_SUBRESOURCE_DATA data = {aPixels, aWidth * aTexelBytes, aWidth * aHeight * aTexelBytes};
     ID3D11Texture2D* texture = nullptr;
     EXPECT_EQ(DX11::Device->CreateTexture2D(&desc, aPixels ? &data : nullptr, &texture), S_OK);
     return texture;

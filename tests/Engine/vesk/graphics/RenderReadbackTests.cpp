@@ -1,6 +1,5 @@
-// Pixels read back from the back buffer: blend modes, sampler filters and
-// address modes, a render target sampled back, the pixelate effect, and the
-// depth modes.
+// Pixels read back from the back buffer and from render targets: blend modes, sampler filters and address modes,
+// a render target sampled back, what each full-screen effect draws, and the depth modes.
 #include "vesk/graphics/FullscreenEffect.h"
 
 #include "Engine/vesk/graphics/GpuTestContext.h"
@@ -73,6 +72,33 @@ protected:
     }
 
     static int Red(const std::vector<uint8_t>& aPixels, int aX, int aY) { return aPixels[(aY * 64 + aX) * 4]; }
+
+    // Draws aEffect with aSource in slot t0 over a fresh aWidth x aHeight R8G8B8A8_UNORM target, with point
+    // sampling and no blending, and reads the target back (RGBA bytes, row 0 at the top, values not sRGB-encoded).
+    std::vector<uint8_t> DrawEffect(FullscreenEffect& aEffect, ID3D11ShaderResourceView* aSource, UINT aWidth,
+                                    UINT aHeight)
+    {
+        ID3D11Texture2D* texture = Orv::Test::CreateTestTexture(
+            aWidth, aHeight, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+        if (texture == nullptr)
+        {
+            return {};
+        }
+        {
+            RenderTarget target = RenderTarget::Create(texture);
+            myStack.SetBlendState(BlendState::Disabled);
+            myStack.SetSamplerState(SamplerFilter::Point, SamplerAddressMode::Clamp);
+            myStack.UpdateGpuStates(false);
+            target.Clear({0.f, 0.f, 0.f, 0.f});
+            target.SetAsActiveTarget(nullptr);
+            DX11::Context->PSSetShaderResources(0, 1, &aSource);
+            aEffect.Render();
+            DX11::Context->ClearState();
+        }
+        std::vector<uint8_t> pixels = D3D11Test::ReadTexture(texture);
+        texture->Release();
+        return pixels;
+    }
 
     Orv::Test::GpuTestContext myContext;
     GraphicsStateStack myStack;
@@ -192,24 +218,142 @@ TEST_F(RenderReadbackTest, RenderTargetIsSampledBack)
     EXPECT_EQ(pixels[(20 * 64 + 20) * 4 + 1], 255);
 }
 
-TEST_F(RenderReadbackTest, PixelateReadsItsOwnTextureAndKeepsResizePossible)
+TEST_F(RenderReadbackTest, PixelateShowsEachCellsCentreAndKeepsResizePossible)
 {
+    // 16 x 16 cells on the 64 x 64 window. A cell's centre falls between its texels 7 and 8 on each axis; only
+    // those four texels carry the cell's colour (red for odd columns of cells, green for odd rows), the rest of
+    // the cell is white. Pixelated, every cell is its centre colour throughout and no white is left.
+    std::vector<uint8_t> source;
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            const bool centre = (x % 16 == 7 || x % 16 == 8) && (y % 16 == 7 || y % 16 == 8);
+            const uint8_t red = centre ? static_cast<uint8_t>((x / 16) % 2 * 255) : 255;
+            const uint8_t green = centre ? static_cast<uint8_t>((y / 16) % 2 * 255) : 255;
+            source.insert(source.end(), {red, green, static_cast<uint8_t>(centre ? 0 : 255), 255});
+        }
+    }
     FullscreenPixelateEffect pixelate;
     ASSERT_TRUE(pixelate.Init("Shaders/PostprocessPixelate_PS"));
-    pixelate.GetSourceTarget().Clear({0.f, 0.f, 1.f, 1.f});
-    myContext.GetDX11().BeginFrame({0.f, 0.f, 0.f, 1.f});
+    ASSERT_FLOAT_EQ(pixelate.GetPixelSize(), 16.f);
     myStack.SetBlendState(BlendState::Disabled);
+    myStack.SetSamplerState(SamplerFilter::Point, SamplerAddressMode::Clamp);
+    myStack.UpdateGpuStates(false);
+    pixelate.GetSourceTarget().SetAsActiveTarget(nullptr);
+    ID3D11ShaderResourceView* pattern = Texture(64, 64, source);
+    DX11::Context->PSSetShaderResources(0, 1, &pattern);
+    myCopy.Render();
+
+    myContext.GetDX11().BeginFrame({0.f, 0.f, 1.f, 1.f});
     myStack.UpdateGpuStates(false);
     D3D11Test::ResetCallCounts();
     pixelate.Render();
     EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Draw), 1u);
     const std::vector<uint8_t> pixels = D3D11Test::ReadBackBuffer(DX11::SwapChain);
-    EXPECT_EQ(pixels[(40 * 64 + 40) * 4 + 2], 255);
-    EXPECT_EQ(Red(pixels, 40, 40), 0);
+    ASSERT_EQ(pixels.size(), 64u * 64u * 4u);
+    int wrong = 0;
+    for (int y = 0; y < 64 && wrong < 5; ++y)
+    {
+        for (int x = 0; x < 64 && wrong < 5; ++x)
+        {
+            const uint8_t* p = &pixels[static_cast<size_t>(y * 64 + x) * 4];
+            const std::vector<int> expected = {(x / 16) % 2 * 255, (y / 16) % 2 * 255, 0};
+            const std::vector<int> actual = {p[0], p[1], p[2]};
+            if (actual != expected)
+            {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << actual[0] << " " << actual[1] << " "
+                              << actual[2] << ", its cell's centre " << expected[0] << " " << expected[1] << " 0";
+            }
+        }
+    }
 
     DX11::Context->ClearState();
     D3D11Test::ResizeTestWindow(myContext.GetWindow(), 32, 32);
     EXPECT_TRUE(myContext.GetDX11().Resize()) << "the effect must not hold the back buffer";
+}
+
+TEST_F(RenderReadbackTest, GaussianBlursWeighTheTapsAcrossAnEdgeInTheirOwnDirection)
+{
+    // Red steps from 0 to 255 between columns 31 and 32, green between rows 31 and 32. The nine taps, one texel
+    // apart, weigh w0 0.2270270 at the centre and w1..w4 0.1945946, 0.1216216, 0.0540541, 0.0162162 to each side:
+    // a pixel d texels before the edge gets the taps beyond it, one after gets the centre too.
+    std::vector<uint8_t> source;
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            source.insert(source.end(), {static_cast<uint8_t>(x >= 32 ? 255 : 0),
+                                         static_cast<uint8_t>(y >= 32 ? 255 : 0), 0, 255});
+        }
+    }
+    ID3D11ShaderResourceView* edges = Texture(64, 64, source);
+    const struct
+    {
+        int myAt;       // column (horizontal blur) or row (vertical blur)
+        int myExpected; // 255 x the weights of the white taps
+    } across[] = {
+        {27, 0},   // no tap reaches the edge
+        {28, 4},   // w4
+        {29, 18},  // w3 + w4
+        {30, 49},  // w2 + w3 + w4
+        {31, 99},  // w1 + w2 + w3 + w4
+        {32, 156}, // w0 + w1 + w2 + w3 + w4
+        {33, 206}, // 1 - (w2 + w3 + w4)
+        {34, 237}, // 1 - (w3 + w4)
+        {35, 251}, // 1 - w4
+        {36, 255},
+    };
+    for (const bool horizontal : {true, false})
+    {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        FullscreenEffect blur;
+        ASSERT_TRUE(blur.Init(horizontal ? "Shaders/PostprocessGaussianH_PS" : "Shaders/PostprocessGaussianV_PS"));
+        const std::vector<uint8_t> pixels = DrawEffect(blur, edges, 64, 64);
+        ASSERT_EQ(pixels.size(), 64u * 64u * 4u);
+        const auto channel = [&](int aX, int aY, int aChannel) { return pixels[(aY * 64 + aX) * 4 + aChannel]; };
+        for (const auto& c : across)
+        {
+            // The blurred channel across its edge, at row (or column) 10; the other channel stays a sharp step.
+            const int blurred = horizontal ? channel(c.myAt, 10, 0) : channel(10, c.myAt, 1);
+            const int sharp = horizontal ? channel(10, c.myAt, 1) : channel(c.myAt, 10, 0);
+            EXPECT_NEAR(blurred, c.myExpected, 1) << "at " << c.myAt;
+            EXPECT_EQ(sharp, c.myAt >= 32 ? 255 : 0) << "at " << c.myAt;
+            EXPECT_EQ(channel(c.myAt, c.myAt, 3), 255) << "the weights sum to 1";
+        }
+    }
+}
+
+TEST_F(RenderReadbackTest, TonemapTakesHighRangeLevelsThroughTheFilmicCurve)
+{
+    // f(x) = x (2.51 x + 0.03) / (x (2.43 x + 0.59) + 0.14), clamped to 0..1; alpha passes through.
+    const float texels[2][4] = {{0.f, 0.18f, 0.5f, 1.f}, {1.f, 4.f, 16.f, 0.5f}};
+    const int expected[2][4] = {
+        {0, 68, 157, 255},  // f(0.18) = 0.26690, f(0.5) = 0.61631
+        {205, 248, 255, 128}, // f(1) = 0.80380, f(4) = 0.97342, f(16) = 1.018 clamped
+    };
+    ID3D11Texture2D* texture = Orv::Test::CreateTestTexture(2, 1, DXGI_FORMAT_R32G32B32A32_FLOAT,
+                                                            D3D11_BIND_SHADER_RESOURCE, texels, sizeof(texels[0]));
+    ASSERT_NE(texture, nullptr);
+    ID3D11ShaderResourceView* view = nullptr;
+    EXPECT_EQ(DX11::Device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    texture->Release();
+    ASSERT_NE(view, nullptr);
+    myViews.push_back(view);
+
+    FullscreenEffect tonemap;
+    ASSERT_TRUE(tonemap.Init("Shaders/PostprocessTonemapPS"));
+    const std::vector<uint8_t> pixels = DrawEffect(tonemap, view, 2, 1);
+    ASSERT_EQ(pixels.size(), 8u);
+    for (int texel = 0; texel < 2; ++texel)
+    {
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            EXPECT_NEAR(pixels[texel * 4 + channel], expected[texel][channel], 1)
+                << "input " << texels[texel][channel];
+        }
+    }
 }
 
 namespace

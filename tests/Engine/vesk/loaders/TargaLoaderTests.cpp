@@ -2,6 +2,7 @@
 #include "vesk/loaders/TargaLoader.h"
 
 #include "support/AssertCapture.h"
+#include "support/TargaFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +15,17 @@ using namespace Orv;
 
 namespace
 {
-struct TargaFile
-{
-    uint8_t myIdLength = 0;
-    uint8_t myImageType = 2;
-    uint8_t myDepth = 32;
-    uint16_t myWidth = 2;
-    uint16_t myHeight = 2;
-    // Stored rows bottom-up in B, G, R, A: first row blue, green; second row red, white.
-    std::vector<uint8_t> myPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+using Orv::Test::TargaFile;
 
-    std::string Bytes() const
-    {
-        std::string out(18, '\0');
-        out[0] = static_cast<char>(myIdLength);
-        out[2] = static_cast<char>(myImageType);
-        out[12] = static_cast<char>(myWidth & 0xff);
-        out[13] = static_cast<char>(myWidth >> 8);
-        out[14] = static_cast<char>(myHeight & 0xff);
-        out[15] = static_cast<char>(myHeight >> 8);
-        out[16] = static_cast<char>(myDepth);
-        out += std::string(myIdLength, 'I');
-        out.append(myPixels.begin(), myPixels.end());
-        return out;
-    }
-};
+// A 2 x 2 file stored bottom-up in B, G, R, A: first row blue, green; second row red, white.
+TargaFile Sample()
+{
+    TargaFile file;
+    file.myWidth = 2;
+    file.myHeight = 2;
+    file.myPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    return file;
+}
 
 std::unique_ptr<TargaImage> Load(const Orv::Test::TempFolder& aFolder, const std::string& aBytes)
 {
@@ -54,7 +41,7 @@ TEST(LoadTargaFile, FlipsRowsAndSwapsToRgba)
     Orv::Test::TempFolder folder;
     for (const uint8_t idLength : {uint8_t{0}, uint8_t{3}})
     {
-        TargaFile file;
+        TargaFile file = Sample();
         file.myIdLength = idLength;
         const std::unique_ptr<TargaImage> image = Load(folder, file.Bytes());
         ASSERT_NE(image, nullptr) << "id length " << int(idLength);
@@ -68,14 +55,14 @@ TEST(LoadTargaFile, FlipsRowsAndSwapsToRgba)
 TEST(LoadTargaFile, RefusesFilesOutsideTheSubset)
 {
     Orv::Test::TempFolder folder;
-    TargaFile depth24;
+    TargaFile depth24 = Sample();
     depth24.myDepth = 24;
-    TargaFile rle;
+    TargaFile rle = Sample();
     rle.myImageType = 10;
-    TargaFile huge;
+    TargaFile huge = Sample();
     huge.myWidth = 65535;
     huge.myHeight = 65535;
-    const std::string good = TargaFile{}.Bytes();
+    const std::string good = Sample().Bytes();
     const struct
     {
         const char* myName;

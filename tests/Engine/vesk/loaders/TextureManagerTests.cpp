@@ -4,6 +4,7 @@
 
 #include "Engine/vesk/graphics/GpuTestContext.h"
 #include "support/AssertCapture.h"
+#include "support/TargaFile.h"
 #include "support/TempFolder.h"
 
 #include "vesk/engine/FileWatcher.h"
@@ -30,17 +31,6 @@ DirectX::DdsImage SolidDds(uint32_t aFormat, uint32_t aWidth, uint32_t aHeight, 
         image.myBytes.insert(image.myBytes.end(), aPixel.begin(), aPixel.end());
     }
     return image;
-}
-
-std::string TargaBytes(uint16_t aWidth, uint16_t aHeight, uint8_t aDepth)
-{
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(aWidth & 0xff);
-    bytes[14] = static_cast<char>(aHeight & 0xff);
-    bytes[16] = static_cast<char>(aDepth);
-    bytes += std::string(static_cast<size_t>(aWidth) * aHeight * (aDepth / 8), '\x7f');
-    return bytes;
 }
 
 DXGI_FORMAT FormatOf(const Texture* aTexture)
@@ -168,9 +158,9 @@ TEST_F(TextureManagerTest, ReloadReplacesTheViewInPlace)
 TEST_F(TextureManagerTest, EachLoaderPath)
 {
     const std::string dds = Write("d.dds", SolidDds(DirectX::DdsFormat::BC1_UNORM, 4, 4, {0, 0, 0, 0}));
-    myFolder.Write("e.tga", TargaBytes(2, 2, 32));
-    myFolder.Write("f.TGA", TargaBytes(2, 2, 32));
-    myFolder.Write("g.tga", TargaBytes(2, 2, 24));
+    myFolder.Write("e.tga", Orv::Test::TargaFile::Filled(2, 2, 32, 0x7f).Bytes());
+    myFolder.Write("f.TGA", Orv::Test::TargaFile::Filled(2, 2, 32, 0x7f).Bytes());
+    myFolder.Write("g.tga", Orv::Test::TargaFile::Filled(2, 2, 24, 0x7f).Bytes());
     const struct
     {
         const char* myName;

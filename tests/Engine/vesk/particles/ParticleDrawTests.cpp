@@ -9,6 +9,7 @@
 #include "vesk/particles/CrtRand.h"
 
 #include "support/GraphicsTestEngine.h"
+#include "support/TargaFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,12 @@
 #include <vector>
 
 using namespace Orv;
+using Orv::Test::Drawer;
 
 static auto* const gEngine = testing::AddGlobalTestEnvironment(new Orv::Test::GraphicsTestEngine());
 
 namespace
 {
-SpriteDrawer& Drawer()
-{
-    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
-}
-
 class ParticleDrawTest : public testing::Test
 {
 protected:
@@ -40,13 +37,8 @@ protected:
     // A white 4 x 4 Targa texture and an emitter of aCount particles using it; particles are placed by hand.
     ParticleEmitter MakeEmitter(const std::string& aProperties, int aCount) const
     {
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = 4;
-        tga[14] = 4;
-        tga[16] = 32;
-        tga += std::string(4 * 4 * 4, '\xff');
-        const std::string texture = myFolder.Write("T_White.tga", tga).string();
+        const std::string texture =
+            myFolder.Write("T_White.tga", Orv::Test::TargaFile::Filled(4, 4, 32, 0xff).Bytes()).string();
         const std::string json = R"({"sprite-path": ")" + texture + R"(", "count": )" + std::to_string(aCount) +
                                  (aProperties.empty() ? "" : ", " + aProperties) + "}";
         ParticleEmitter emitter(myFolder.Write("Draw.kvp", json).string());

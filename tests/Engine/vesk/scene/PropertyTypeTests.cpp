@@ -72,7 +72,8 @@ public:
 TEST(PropertyTypeBaseDeathTest, RegisteringAfterFinalisationAborts)
 {
     FinalizePropertyTypes();
-    EXPECT_DEATH({ LatePropertyType late("Late"); }, "");
+    EXPECT_DEATH({ LatePropertyType late("Late"); },
+                 "Property type \"Late\" cannot be registered: the type table is finalised");
 }
 
 TEST(Property, ReadsAndWritesEveryType)

@@ -9,14 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
-
+#include <numeric>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace
 {
 using namespace Orv;
+using Orv::Test::Drawer;
 using Orv::Test::GraphicsTestEngine;
+using Orv::Test::InstancedDrawCounts;
+using Orv::Test::InstancedDraws;
 
 auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
 
@@ -25,24 +31,6 @@ const char* const FONT = "Text/arial.ttf";
 TextService& Service()
 {
     return *Engine::GetInstance()->GetTextService();
-}
-
-SpriteDrawer& Drawer()
-{
-    return Engine::GetInstance()->GetGraphicsEngine()->GetSpriteDrawer();
-}
-
-std::vector<D3D11Test::PipelineSnapshot> InstancedDraws()
-{
-    std::vector<D3D11Test::PipelineSnapshot> draws;
-    for (const D3D11Test::PipelineSnapshot& draw : D3D11Test::GetDraws())
-    {
-        if (draw.myDraw == D3D11Test::Call::DrawInstanced)
-        {
-            draws.push_back(draw);
-        }
-    }
-    return draws;
 }
 
 class TextServiceTest : public testing::Test
@@ -107,12 +95,13 @@ TEST_F(TextServiceTest, QueuedTextPlacesLinesAndCapsAt128Glyphs)
     // The batch the render opens closes empty: one draw, and the glyphs wait in the queue.
     EXPECT_EQ(GetDrawCallCounter() - before, 1u);
     ASSERT_EQ(Drawer().my2DQueue.size(), 3u);
-    const InternalTextAndFontData& font = *text.GetFont();
+    // The default font (Liberation Sans) at 20 points and 100 dpi: "a" and "b" start 1 pixel right of the pen,
+    // "b" rises 20 pixels above its baseline, and lines are 2355 / 64 = 36.796875 apart.
     const Sprite2DInstanceData& a = *Drawer().my2DQueue[0].my2DInstances;
     const Sprite2DInstanceData& b = *Drawer().my2DQueue[2].my2DInstances;
-    EXPECT_FLOAT_EQ(a.myPosition.x, 50.f + font.myGlyphs['a'].myBitmapLeft);
-    EXPECT_FLOAT_EQ(b.myPosition.x, 50.f + font.myGlyphs['b'].myBitmapLeft);
-    EXPECT_FLOAT_EQ(b.myPosition.y, 100.f + font.myGlyphs['b'].myBitmapTop - font.myLineHeight);
+    EXPECT_FLOAT_EQ(a.myPosition.x, 51.f);
+    EXPECT_FLOAT_EQ(b.myPosition.x, 51.f);
+    EXPECT_FLOAT_EQ(b.myPosition.y, 100.f + 20.f - 36.796875f);
     EXPECT_EQ(b.mySortOrder, 13);
     EXPECT_EQ(b.myPivot, (Vector2f{0.f, 0.f}));
 
@@ -148,13 +137,8 @@ TEST_F(TextServiceTest, OneTextQueuedTwiceInAFrameDrawsBothLines)
 
     D3D11Test::ClearDraws();
     Drawer().DrawQueued2D();
-    const auto draws = InstancedDraws();
-    UINT drawn = 0;
-    for (const auto& draw : draws)
-    {
-        drawn += draw.myInstanceCount;
-    }
-    EXPECT_EQ(drawn, 4u);
+    const std::vector<UINT> counts = InstancedDrawCounts();
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0u), 4u);
 }
 
 TEST_F(TextServiceTest, ImmediateTextsSamplePointBelowSize18AndBilinearFrom18)
@@ -199,6 +183,8 @@ TEST_F(TextServiceTest, BorderedTextShowsADarkOutlineAroundLightGlyphs)
         }
     }
     // Anti-aliased edges may leave one grey step between the outline and the stem.
-    EXPECT_TRUE(std::regex_search(pattern, std::regex("^g+dg?lg?dg"))) << pattern;
+    const std::string starts[] = {"gdldg", "gdgldg", "gdlgdg", "gdglgdg"};
+    EXPECT_TRUE(std::ranges::any_of(starts, [&](const std::string& aStart) { return pattern.starts_with(aStart); }))
+        << pattern;
 }
 } // namespace

@@ -1,0 +1,28 @@
+// A game test fixture that draws: one windowless engine with a real device for the whole suite (ctest runs each
+// test in a process of its own, so the binary's other suites never wait for it), the test clock at the
+// device's size, and the white test sprite in the assets folder as "Sprites/T_White.png".
+#pragma once
+
+#include "GameServices.h"
+
+#include "support/GraphicsTestEngine.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace GameTest
+{
+template <class Fixture> class GraphicsSuite : public Orv::Test::GraphicsTestSuite<Fixture>
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        GameServices::ourTestClock.myResolution = {Orv::Test::GraphicsTestEngine::WIDTH,
+                                                   Orv::Test::GraphicsTestEngine::HEIGHT};
+        std::filesystem::create_directories(this->myFolder.GetPath() / "Sprites");
+        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
+                                   this->myFolder.GetPath() / "Sprites/T_White.png");
+    }
+};
+} // namespace GameTest

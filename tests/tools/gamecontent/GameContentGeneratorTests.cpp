@@ -1,0 +1,354 @@
+// The generated pictures: the same bytes on every run, every sheet of the size and grid its manifest record
+// gives with a picture in each listed cell and clear gutters around it, every frame the game's clips play present
+// in its sheet, and the sized level textures of the size asked for.
+#include "LevelTextures.h"
+#include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::filesystem::path GENERATED = ORV_GENERATED_DIR;
+const std::filesystem::path GAME = GENERATED / "game";
+
+std::string ReadBytes(const std::filesystem::path& aPath)
+{
+    std::ifstream file(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+nlohmann::json Manifest()
+{
+    return nlohmann::json::parse(ReadBytes(ORV_ART_MANIFEST));
+}
+
+struct Pixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    unsigned char Alpha(int aX, int aY) const { return rgba[(static_cast<size_t>(aY) * width + aX) * 4 + 3]; }
+};
+
+Pixels Load(const std::filesystem::path& aPath)
+{
+    Pixels pixels;
+    int channels = 0;
+    unsigned char* data = stbi_load(aPath.string().c_str(), &pixels.width, &pixels.height, &channels, 4);
+    if (data != nullptr)
+    {
+        pixels.rgba.assign(data, data + static_cast<size_t>(pixels.width) * pixels.height * 4);
+        stbi_image_free(data);
+    }
+    return pixels;
+}
+
+// A sheet and the frames a clip plays on it, written as the clip tables give them (1-based).
+struct ClipUse
+{
+    std::string sheet;
+    const char* clip;
+    std::vector<int> frames;
+};
+
+const char* const PLAYER0 = "Sprites/Player/T_Player0.png";
+const char* const PLAYER1 = "Sprites/Player/T_Player1.png";
+const char* const PLAYER2 = "Sprites/Player/T_Player2.png";
+const char* const PLAYER3 = "Sprites/Player/T_Player3.png";
+const char* const PLAYER4 = "Sprites/Player/T_Player4.png";
+
+// The clips of normal play, which run on the dress, mini-skirt and boots sheets.
+const std::vector<std::pair<const char*, std::vector<int>>> NORMAL_CLIPS = {
+    {"Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}},
+    {"LongIdle", {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8}},
+    {"Walking", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}},
+    {"SquattingStart", {17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20}},
+    {"CeilingBounce", {21, 22, 22, 22}},
+    {"WallBounce", {23, 24, 24, 24}},
+    {"Jumping", {25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 30, 30, 31, 31, 31}},
+    {"Falling", {33, 33, 33, 34, 34, 34, 35, 35, 35}},
+    {"Land", {36, 36, 36, 37, 37, 37}},
+    {"DeadFloor", {41, 41, 41, 42, 42, 42, 43, 43, 43, 44, 44, 44, 45, 45, 45, 46, 46, 46, 47, 47, 47}},
+    {"DeadSides", {23, 24, 24, 24, 45, 45, 45, 46, 46, 46, 47, 47, 47}},
+    {"DeadRoof", {21, 22, 22, 22, 45, 45, 45, 46, 46, 46, 47, 47, 47}},
+    {"SquattingLoop", {20, 21, 22}},
+    {"FailJumpStart", {19, 19, 25, 25}},
+    {"FailJumpEnd", {26, 26, 27, 27, 28, 28, 29, 29, 30, 30}},
+    {"WalkW3", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}},
+    {"IdleW3", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}},
+    {"LongIdleW1", {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8}},
+};
+
+std::vector<ClipUse> ClipUses()
+{
+    std::vector<ClipUse> uses;
+    for (const char* sheet : {PLAYER0, PLAYER2, PLAYER3})
+    {
+        for (const auto& [clip, frames] : NORMAL_CLIPS)
+        {
+            uses.push_back({sheet, clip, frames});
+        }
+    }
+    const auto repeat = [](std::vector<int> aHead, int aFrame, int aTimes) {
+        aHead.insert(aHead.end(), static_cast<size_t>(aTimes), aFrame);
+        return aHead;
+    };
+    // The sword scenes: the idle before them and the walk toward the knight on the dress sheet, the rest on the
+    // sword sheet, the walk and the jump after the cut on the mini-skirt sheet.
+    uses.push_back({PLAYER0, "IdleW1", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
+    uses.push_back({PLAYER0, "WalkW1", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
+    uses.push_back({PLAYER1, "Surprise", repeat({41, 41, 42, 42, 42, 43, 43, 43, 44, 44, 44}, 45, 12)});
+    uses.push_back({PLAYER1, "LookUp", repeat({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, 5, 18)});
+    uses.push_back({PLAYER1, "LookDown", repeat({9, 9, 9, 10, 10, 10, 11, 11, 11}, 12, 12)});
+    uses.push_back({PLAYER1, "FindSword", repeat({17, 17, 17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20}, 21, 15)});
+    std::vector<int> slice =
+        repeat({25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 30, 30, 31, 31, 31}, 32, 7);
+    slice.insert(slice.end(), {33, 33, 34, 34});
+    uses.push_back({PLAYER1, "SliceDress", repeat(slice, 35, 12)});
+    uses.push_back({PLAYER2, "WalkW2", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
+    uses.push_back({PLAYER2, "ChargeJumpW2", repeat({18, 18, 19, 19}, 20, 6)});
+    uses.push_back(
+        {PLAYER2, "JumpW2", {25, 25, 25, 26, 26, 26, 33, 33, 33, 34, 34, 34, 35, 35, 35, 36, 36, 36, 37, 37, 37}});
+    uses.push_back({PLAYER2, "IdleW2", {1, 1, 1}});
+    uses.push_back({PLAYER4, "PickUpBoots", repeat({17, 17, 17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20}, 21, 15)});
+    uses.push_back(
+        {PLAYER4, "PutOnBoots", repeat(repeat(repeat({25, 25, 26, 26, 27, 27, 28, 28}, 29, 12), 30, 3), 31, 12)});
+    // The credits walk on the boots sheet.
+    uses.push_back({PLAYER3, "Walk", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
+
+    uses.push_back({"Sprites/Enemies/T_Flyer.png", "FlyingIdle", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+                                                                  7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2}});
+    uses.push_back({"Sprites/Enemies/T_Flyer.png", "Dying", {9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.png", "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.png", "Charge", {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.png",
+                    "Spitting",
+                    {10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.png", "Rest", {16, 16, 16, 17, 17, 17, 18, 18, 18, 19, 19, 19,
+                                                              20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23}});
+    uses.push_back({"Sprites/Enemies/T_Projectile.png", "Spiral", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
+    uses.push_back({"Sprites/Objects/T_Checkpoint.png",
+                    "IdleUnbroken",
+                    {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 16, 16, 16}});
+    uses.push_back({"Sprites/Objects/T_Checkpoint.png",
+                    "IdleBroken",
+                    {17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24}});
+    uses.push_back({"Sprites/Objects/T_Checkpoint.png", "Break", {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5}});
+    // Every NPC plays an idle and a talking clip; the knight also "Hit", the shabby knight "Walk".
+    for (const char* id :
+         {"NpcGuard", "NpcFisher", "NpcHermit", "NpcKnight", "NpcMiner", "NpcShitKnight", "HardcoreCheckpoint"})
+    {
+        const std::string path = std::string("Sprites/Characters/T_") + id + ".png";
+        uses.push_back({path, "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
+        uses.push_back({path, "Talking", {17, 17, 18, 18, 19, 19, 20, 20}});
+    }
+    uses.push_back({"Sprites/Characters/T_NpcKnight.png", "Hit", {5, 6, 7, 8}});
+    uses.push_back({"Sprites/Characters/T_NpcShitKnight.png",
+                    "Walk",
+                    {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
+    uses.push_back({"Sprites/Characters/T_Prince.png", "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3}});
+    uses.push_back({"Sprites/Characters/T_Prince.png",
+                    "Walk",
+                    {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
+    uses.push_back({"Sprites/Characters/T_Prince.png", "Talk", {5, 5, 5, 6, 6, 6, 7, 7, 7}});
+    uses.push_back({"Sprites/T_QuillhornLogo.png", "Idle", {1, 2}});
+    uses.push_back({"Sprites/Objects/T_Torch.png", "Animation", {1, 2, 3, 4, 5, 6, 7, 8}});
+    uses.push_back({"Sprites/Objects/T_Waterfall.png", "Animation", {1, 2, 3, 4, 5, 6}});
+    uses.push_back({"Sprites/Weather/T_Rain.png", "Animation", {1, 2, 3, 4}});
+    return uses;
+}
+
+// The cell grids the animators are built with.
+struct Grid
+{
+    const char* sheet;
+    int cellWidth;
+    int cellHeight;
+    int width; // 0: any whole number of cells
+    int height;
+};
+
+const Grid GRIDS[] = {
+    {PLAYER0, 128, 128, 1024, 768},
+    {PLAYER1, 128, 128, 1024, 768},
+    {PLAYER2, 128, 128, 1024, 768},
+    {PLAYER3, 128, 128, 1024, 768},
+    {PLAYER4, 128, 128, 1024, 768},
+    {"Sprites/Enemies/T_Flyer.png", 256, 128, 1024, 512},
+    {"Sprites/Enemies/T_Spitter.png", 128, 256, 1024, 768},
+    {"Sprites/Enemies/T_Projectile.png", 128, 128, 0, 0},
+    {"Sprites/Objects/T_Checkpoint.png", 128, 128, 0, 0},
+    {"Sprites/Characters/T_NpcKnight.png", 128, 128, 0, 0},
+    {"Sprites/Characters/T_Prince.png", 256, 256, 0, 0},
+    {"Sprites/T_QuillhornLogo.png", 512, 512, 1024, 512},
+    {"Sprites/Objects/T_Torch.png", 64, 128, 512, 128},
+    {"Sprites/Objects/T_Waterfall.png", 128, 256, 768, 256},
+    {"Sprites/Weather/T_Rain.png", 256, 256, 1024, 256},
+};
+} // namespace
+
+TEST(GameContentGenerator, TwoRunsWriteTheSameBytes)
+{
+    // The build ran the generator once; a second run into a fresh folder must match it file for file.
+    Orv::Test::TempFolder folder;
+    const std::filesystem::path game = folder.GetPath() / "game";
+    const std::filesystem::path manifest = folder.GetPath() / "ArtManifest.json";
+    const std::string command = std::string("\"") + ORV_GAMECONTENT_EXE + "\" \"" + game.string() + "\" \"" +
+                                folder.GetPath().string() + "\" --fonts \"" + ORV_ART_FONTS_DIR + "\" --manifest \"" +
+                                manifest.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadBytes(manifest), ReadBytes(ORV_ART_MANIFEST));
+    EXPECT_EQ(ReadBytes(folder.GetPath() / "T_icon.ico"), ReadBytes(GENERATED / "T_icon.ico"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png")
+        {
+            continue;
+        }
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), game);
+        EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(GAME / relative)) << relative;
+        ++files;
+    }
+    EXPECT_EQ(files, static_cast<int>(Manifest()["sheets"].size()));
+}
+
+TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)
+{
+    const nlohmann::json manifest = Manifest();
+    ASSERT_GT(manifest["sheets"].size(), 60u);
+    for (const nlohmann::json& sheet : manifest["sheets"])
+    {
+        const std::string path = sheet["path"];
+        SCOPED_TRACE(path);
+        const Pixels pixels = Load(GAME / path);
+        ASSERT_EQ(pixels.width, sheet["width"].get<int>());
+        ASSERT_EQ(pixels.height, sheet["height"].get<int>());
+        const int cw = sheet["cellWidth"];
+        const int ch = sheet["cellHeight"];
+        ASSERT_EQ(pixels.width % cw, 0);
+        ASSERT_EQ(pixels.height % ch, 0);
+        const int columns = pixels.width / cw;
+        const int count = columns * (pixels.height / ch);
+        const std::set<int> listed(sheet["cells"].begin(), sheet["cells"].end());
+        const bool isSheet = count > 1;
+        for (int cell = 1; cell <= count; ++cell)
+        {
+            const int x0 = ((cell - 1) % columns) * cw;
+            const int y0 = ((cell - 1) / columns) * ch;
+            bool filled = false;
+            bool gutterClear = true;
+            for (int y = 0; y < ch; ++y)
+            {
+                for (int x = 0; x < cw; ++x)
+                {
+                    const bool opaque = pixels.Alpha(x0 + x, y0 + y) != 0;
+                    filled = filled || opaque;
+                    const bool inGutter = x < 2 || y < 2 || x >= cw - 2 || y >= ch - 2;
+                    gutterClear = gutterClear && !(opaque && inGutter);
+                }
+            }
+            EXPECT_EQ(filled, listed.contains(cell)) << "cell " << cell;
+            if (isSheet)
+            {
+                EXPECT_TRUE(gutterClear) << "cell " << cell;
+            }
+        }
+    }
+}
+
+TEST(GameContentGenerator, EveryClipFrameIsAFilledCellOfItsSheet)
+{
+    const nlohmann::json manifest = Manifest();
+    std::map<std::string, nlohmann::json> byPath;
+    for (const nlohmann::json& sheet : manifest["sheets"])
+    {
+        byPath[sheet["path"]] = sheet;
+    }
+    for (const Grid& grid : GRIDS)
+    {
+        SCOPED_TRACE(grid.sheet);
+        ASSERT_TRUE(byPath.contains(grid.sheet));
+        const nlohmann::json& sheet = byPath[grid.sheet];
+        EXPECT_EQ(sheet["cellWidth"].get<int>(), grid.cellWidth);
+        EXPECT_EQ(sheet["cellHeight"].get<int>(), grid.cellHeight);
+        if (grid.width != 0)
+        {
+            EXPECT_EQ(sheet["width"].get<int>(), grid.width);
+            EXPECT_EQ(sheet["height"].get<int>(), grid.height);
+        }
+    }
+    for (const ClipUse& use : ClipUses())
+    {
+        SCOPED_TRACE(use.sheet + " " + use.clip);
+        ASSERT_TRUE(byPath.contains(use.sheet));
+        const nlohmann::json& sheet = byPath[use.sheet];
+        const std::set<int> cells(sheet["cells"].begin(), sheet["cells"].end());
+        const int count = (sheet["width"].get<int>() / sheet["cellWidth"].get<int>()) *
+                          (sheet["height"].get<int>() / sheet["cellHeight"].get<int>());
+        for (const int frame : use.frames)
+        {
+            EXPECT_TRUE(frame >= 1 && frame <= count && cells.contains(frame)) << "frame " << frame;
+        }
+    }
+}
+
+TEST(GameContentGenerator, LevelTexturesHaveTheAskedSizeAtTwoUnitsPerPixel)
+{
+    struct Case
+    {
+        float width;
+        float height;
+        int pixelsX;
+        int pixelsY;
+    };
+    const Case cases[] = {{600.0f, 100.0f, 300, 50}, {1.0f, 1.0f, 1, 1}, {3203.0f, 100.0f, 1602, 50}};
+    for (const Case& c : cases)
+    {
+        for (const GameArt::PlatformStyle style :
+             {GameArt::PlatformStyle::Grass, GameArt::PlatformStyle::Stone, GameArt::PlatformStyle::Wood,
+              GameArt::PlatformStyle::Brick, GameArt::PlatformStyle::Cave})
+        {
+            const GameArt::Image image = GameArt::PlatformTexture(c.width, c.height, style, 7);
+            EXPECT_EQ(image.width, c.pixelsX);
+            EXPECT_EQ(image.height, c.pixelsY);
+        }
+        const GameArt::Image wall = GameArt::WallTexture(c.width, c.height, GameArt::WallStyle::Brick, 7);
+        EXPECT_EQ(wall.width, c.pixelsX);
+        EXPECT_EQ(wall.height, c.pixelsY);
+        const GameArt::Image back = GameArt::BackgroundTexture(c.width, c.height, GameArt::BackgroundStyle::Cliff, 7);
+        EXPECT_EQ(back.width, c.pixelsX);
+        EXPECT_EQ(back.height, c.pixelsY);
+    }
+    // A slab is opaque inside its rounded corners; a spike strip is clear above its spikes' points.
+    const GameArt::Image slab = GameArt::PlatformTexture(600.0f, 100.0f, GameArt::PlatformStyle::Stone, 1);
+    EXPECT_EQ(slab.Get(150, 25).a, 255);
+    EXPECT_EQ(slab.Get(0, 0).a, 0);
+    const GameArt::Image spikes = GameArt::SpikeTexture(240.0f, 40.0f, 1);
+    EXPECT_EQ(spikes.Get(0, 0).a, 0);
+    EXPECT_EQ(spikes.Get(60, 19).a, 255);
+
+    Orv::Test::TempFolder folder;
+    const std::filesystem::path a = folder.GetPath() / "a.png";
+    const std::filesystem::path b = folder.GetPath() / "sub" / "b.png";
+    ASSERT_TRUE(GameArt::MakePlatformTexture(a, 400.0f, 100.0f, GameArt::PlatformStyle::Grass, 42));
+    ASSERT_TRUE(GameArt::MakePlatformTexture(b, 400.0f, 100.0f, GameArt::PlatformStyle::Grass, 42));
+    EXPECT_EQ(ReadBytes(a), ReadBytes(b));
+    const Pixels loaded = Load(a);
+    EXPECT_EQ(loaded.width, 200);
+    EXPECT_EQ(loaded.height, 50);
+    // A path below a file cannot be written: the call fails and leaves nothing behind.
+    EXPECT_FALSE(GameArt::MakeWallTexture(a / "c.png", 200.0f, 300.0f, GameArt::WallStyle::Rock, 1));
+    EXPECT_FALSE(std::filesystem::exists(a.string() + "/c.png.tmp"));
+}

@@ -1,0 +1,68 @@
+// Level textures of any size, for a level generator that places slabs, walls and backgrounds of given world
+// sizes: each is drawn at 2 world units per pixel, so a texture shown at its slab's size never stretches.
+// The Make* forms write the picture as a PNG file (through the tool's one writer) and return false on failure.
+#pragma once
+
+#include "Raster.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace GameArt
+{
+inline constexpr float LEVEL_UNITS_PER_PIXEL = 2.0f;
+
+enum class PlatformStyle
+{
+    Grass, // earth with a grass top
+    Stone, // grey stone blocks
+    Wood,  // planks
+    Brick, // castle masonry
+    Cave   // dark cave rock with crystal specks
+};
+
+// Walls stack one segment above the other: their pictures repeat seamlessly from top to bottom.
+enum class WallStyle
+{
+    Rock,
+    Brick,
+    Cave
+};
+
+// Far layers behind the level, darker than the platforms; they repeat seamlessly both ways.
+enum class BackgroundStyle
+{
+    Cliff,
+    Cave,
+    Castle,
+    Forest
+};
+
+enum class PanelStyle
+{
+    Parchment, // light paper with a brown edge (dialogue, captions)
+    Night,     // dark blue with a gold edge (menus)
+    Button,    // a menu button plate
+    Slot       // a sunken dark track (slider and toggle backgrounds)
+};
+
+// The pixel count for a world length at 2 units per pixel (at least one pixel).
+int PixelsFor(float aUnits);
+
+Image PlatformTexture(float aWidthUnits, float aHeightUnits, PlatformStyle aStyle, uint64_t aSeed);
+Image WallTexture(float aWidthUnits, float aHeightUnits, WallStyle aStyle, uint64_t aSeed);
+Image BackgroundTexture(float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle, uint64_t aSeed);
+// A row of steel spikes on a dark base, repeating side by side.
+Image SpikeTexture(float aWidthUnits, float aHeightUnits, uint64_t aSeed);
+// Screen art: sizes in pixels of the canvas's reference resolution.
+Image PanelTexture(int aWidth, int aHeight, PanelStyle aStyle);
+
+bool MakePlatformTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits,
+                         PlatformStyle aStyle, uint64_t aSeed);
+bool MakeWallTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, WallStyle aStyle,
+                     uint64_t aSeed);
+bool MakeBackgroundTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits,
+                           BackgroundStyle aStyle, uint64_t aSeed);
+bool MakeSpikeTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, uint64_t aSeed);
+bool MakePanelTexture(const std::filesystem::path& aFile, int aWidth, int aHeight, PanelStyle aStyle);
+} // namespace GameArt
