@@ -5,7 +5,9 @@
 // Usage: orv_fuzz_seeds <output folder> <source folder> <generated folder>
 #include "DirectXTex/DdsFile.h"
 #include "YLevelColors.h"
+#include "story/NpcFile.h"
 #include "soundgen/OggVorbisWriter.h"
+#include "support/FbxFixtures.h"
 
 #include <stb_image_write.h>
 
@@ -393,6 +395,8 @@ void JsonSeeds(const fs::path& aSource)
     const fs::path content = aSource / "content";
     const fs::path sceneFixtures = aSource / "tests" / "Engine" / "vesk" / "scene" / "fixtures" / "assets";
     CopyFiles("settings", {content / "settings" / "Game.json"});
+    CopyFiles("npcs", {content / "game" / "NPCS.json"});
+    Write("npcs", "default.json", GetDefaultNpcFileText());
     CopyFiles("canvas", Files(content / "game" / "Canvases", ".canvas"));
     CopyFiles("canvas", Files(aSource / "tests" / "Engine" / "vesk" / "UI" / "fixtures", ".canvas"));
     Write("level_colors", "default.json", YLevelColors::GetDefaultFileText());
@@ -417,6 +421,31 @@ void JsonSeeds(const fs::path& aSource)
             objects.push_back(file.filename().string() + "\n" + Text(file));
         }
         Join("scene", folder.stem().string() + ".scene", objects);
+    }
+}
+// The test fixtures' skinned, animated bar and a textured quad in each encoding the reader knows.
+void FbxSeeds()
+{
+    FbxGen::Scene quad;
+    FbxGen::NodeDesc node;
+    node.myName = "Quad";
+    node.myType = "Mesh";
+    node.myMesh = 0;
+    node.myMaterials = {"Stone"};
+    quad.myNodes = {node};
+    quad.myMeshes = {Orv::Test::MakeQuadMesh()};
+    FbxGen::TextureDesc texture;
+    texture.myName = "Stone";
+    texture.myFileName = "Textures/T_Stone_C.dds";
+    texture.myRelativeFileName = texture.myFileName;
+    quad.myMaterials = {{"Stone", {{"DiffuseColor", texture}}}};
+    using Orv::Test::FbxFormat;
+    for (const FbxFormat format : {FbxFormat::Binary7400, FbxFormat::Binary7400Zlib, FbxFormat::Binary7500Zlib,
+                                   FbxFormat::Ascii})
+    {
+        const std::string suffix = std::string("_") + Orv::Test::FbxFormatName(format) + ".fbx";
+        Write("fbx", "skinned_bar" + suffix, Orv::Test::FbxBytes(Orv::Test::MakeSkinnedBar(), format));
+        Write("fbx", "textured_quad" + suffix, Orv::Test::FbxBytes(quad, format));
     }
 }
 } // namespace
@@ -444,5 +473,6 @@ int main(int aArgc, char** aArgv)
     FontSeeds(generated);
     CopyFiles("shader_stage", Files(generated / "cooked" / "shaders", ".cso"));
     JsonSeeds(source);
+    FbxSeeds();
     return gOk ? 0 : 1;
 }
