@@ -190,7 +190,8 @@ bool VorbisHeadersFit(const std::vector<uint8_t>& aFile)
     return isHeader(0, 1) && isHeader(1, 3) && isHeader(2, 5) && CommentsFit(packets[1]);
 }
 
-constexpr size_t MAX_DECODER_ARENA = size_t{64} << 20;
+constexpr size_t MIN_DECODER_ARENA = size_t{256} << 10;
+constexpr size_t MAX_DECODER_ARENA = size_t{16} << 20;
 
 struct VorbisCloser
 {
@@ -206,19 +207,22 @@ bool DecodeOgg(const std::filesystem::path& aPath, SampleData& aData)
     }
     // All of the decoder's memory comes from this arena: stb_vorbis 1.22 leaks its set-up memory when a header
     // fails, and frees list entries it never set, but only for memory it took from the heap itself. The arena
-    // grows until the decoder has enough, up to a size no sound needs.
-    std::vector<char> arena(size_t{256} << 10);
+    // grows fourfold until the decoder has enough, up to a size no sound needs; it is left uninitialised, so a
+    // try only touches what the decoder writes, and a file that claims huge tables costs a few tries, not a
+    // zero-filled arena each.
+    std::unique_ptr<char[]> arena;
     std::unique_ptr<stb_vorbis, VorbisCloser> vorbis;
-    for (;;)
+    for (size_t size = MIN_DECODER_ARENA;; size *= 4)
     {
-        const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        vorbis.reset();
+        arena.reset(new char[size]);
+        const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
         int error = 0;
         vorbis.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
-        if (vorbis || error != VORBIS_outofmem || arena.size() >= MAX_DECODER_ARENA)
+        if (vorbis || error != VORBIS_outofmem || size >= MAX_DECODER_ARENA)
         {
             break;
         }
-        arena.resize(arena.size() * 2);
     }
     if (!vorbis)
     {
