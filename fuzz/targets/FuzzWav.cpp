@@ -10,8 +10,10 @@ namespace
 {
 // The one known report of SDL's reader, by its allocator: SDL_LoadWAV reserves whatever length a chunk header
 // claims, up to 4 GiB, which libFuzzer's allocation limit takes for a finding. The system SDL maps such a block
-// without touching it; here SDL's own allocations over 256 MiB fail, and SDL reports the file as unreadable.
-constexpr size_t SDL_ALLOCATION_LIMIT = size_t{256} << 20;
+// without touching it; here SDL's own allocations over 16 MiB fail, and SDL reports the file as unreadable. No
+// input the fuzzer makes holds that much data, and reserving and poisoning a few hundred MiB under the sanitizer
+// made single inputs take seconds.
+constexpr size_t SDL_ALLOCATION_LIMIT = size_t{16} << 20;
 
 void* LimitedMalloc(size_t aSize)
 {
