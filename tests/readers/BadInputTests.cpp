@@ -9,11 +9,14 @@
 #include "FMOD/SoundDecoder.h"
 #include "FMOD/StudioApi.h"
 #include "FMOD/TestSeams.h"
+#include "Importer.h"
 #include "D3D11/ShaderBytecode.h"
 #include "Platform/FMOD/BankFixture.h"
 #include "Win32/Win32Window.h"
 #include "YLevelColors.h"
 #include "soundgen/OggVorbisWriter.h"
+#include "story/NpcFile.h"
+#include "support/FbxFixtures.h"
 #include "support/AssertCapture.h"
 #include "support/TempFolder.h"
 #include "vesk/UI/UICanvas.h"
@@ -75,6 +78,12 @@ std::string Put32(std::string aBytes, size_t aOffset, uint32_t aValue)
     return aBytes;
 }
 
+// The file aName holding aText, or a folder of that name for "folder".
+fs::path PlaceFile(const TempFolder& aFolder, const std::string& aName, const std::string& aText)
+{
+    return aText == "folder" ? aFolder.MakeFolder(aName) : aFolder.Write(aName, aText);
+}
+
 // A JSON reader's run: the exception it raised as "json <id>" with its text, or "loaded".
 Outcome Json(const std::function<void()>& aRead)
 {
@@ -113,7 +122,7 @@ std::string Dds(uint32_t aFormat, uint32_t aWidth, uint32_t aHeight)
 
 Outcome ReadDds(const TempFolder& aFolder, const std::string& aBytes)
 {
-    const fs::path path = aBytes == "folder" ? aFolder.MakeFolder("t.dds") : aFolder.Write("t.dds", aBytes);
+    const fs::path path = PlaceFile(aFolder, "t.dds", aBytes);
     DirectX::DdsImage image;
     std::string error;
     return {DirectX::ReadDdsImage(path, image, error) ? "read" : "false", error};
@@ -154,7 +163,7 @@ std::string PngSize(std::string aPng, uint32_t aWidth, uint32_t aHeight)
 
 Outcome ReadImage(const TempFolder& aFolder, const std::string& aBytes)
 {
-    const fs::path path = aBytes == "folder" ? aFolder.MakeFolder("t.png") : aFolder.Write("t.png", aBytes);
+    const fs::path path = PlaceFile(aFolder, "t.png", aBytes);
     DirectX::DecodedImage image;
     std::string error;
     return {DirectX::DecodeImageFile(path, 16384, image, error) ? "decoded" : "false", error};
@@ -201,7 +210,7 @@ std::string Icon(uint16_t aCount, uint32_t aSize, uint32_t aOffset, const std::s
 
 Outcome ReadIcon(const TempFolder& aFolder, const std::string& aBytes)
 {
-    const fs::path path = aBytes == "folder" ? aFolder.MakeFolder("T_icon.ico") : aFolder.Write("T_icon.ico", aBytes);
+    const fs::path path = PlaceFile(aFolder, "T_icon.ico", aBytes);
     HANDLE icon = LoadImageW(nullptr, path.wstring().c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE);
     if (icon != nullptr)
     {
@@ -214,7 +223,7 @@ const fs::path DEFAULT_FONT = fs::path(ORV_GENERATED_DIR) / "engine" / "Text" / 
 
 Outcome BuildFont(const TempFolder& aFolder, const std::string& aBytes, int aSize)
 {
-    const fs::path path = aBytes == "folder" ? aFolder.MakeFolder("f.ttf") : aFolder.Write("f.ttf", aBytes);
+    const fs::path path = PlaceFile(aFolder, "f.ttf", aBytes);
     FT_Library library = nullptr;
     FT_Init_FreeType(&library);
     Orv::InternalTextAndFontData font;
@@ -324,16 +333,50 @@ Outcome LoadCanvas(const TempFolder& aFolder, const std::string& aText)
 
 Outcome LoadLevelColors(const TempFolder& aFolder, const std::string& aText)
 {
-    const fs::path path = aFolder.GetPath() / "YLevelColors.json";
-    if (aText == "folder")
-    {
-        aFolder.MakeFolder("YLevelColors.json");
-    }
-    else
-    {
-        aFolder.Write("YLevelColors.json", aText);
-    }
+    const fs::path path = PlaceFile(aFolder, "YLevelColors.json", aText);
     return Json([&] { YLevelColors colors(path); });
+}
+
+Outcome LoadNpc(const TempFolder& aFolder, const std::string& aText)
+{
+    const fs::path path = PlaceFile(aFolder, "NPCS.json", aText);
+    return Json([&] {
+        NpcData data;
+        FindNpcData(LoadNpcDocument(path), "NpcGuard", data);
+    });
+}
+
+// ---- Models ----------------------------------------------------------------------------------------------------
+
+// The model factory's import: false with the importer's last error, or its exception for broken content.
+Outcome ImportModel(const TempFolder& aFolder, const std::string& aBytes)
+{
+    const fs::path path = PlaceFile(aFolder, "m.fbx", aBytes);
+    InitImporter();
+    LastImporterError.clear();
+    try
+    {
+        FBXModel model;
+        return {LoadFBXModel(path.string(), model, false, true) ? "loaded" : "false", LastImporterError};
+    }
+    catch (const std::runtime_error& aError)
+    {
+        return {"runtime_error", aError.what()};
+    }
+}
+
+std::string SkinnedBar()
+{
+    return Bytes(Orv::Test::FbxBytes(Orv::Test::MakeSkinnedBar(), Orv::Test::FbxFormat::Binary7400));
+}
+
+// The skinned bar with its first array claiming far more values than the file holds.
+std::string SkinnedBarWithHugeArray()
+{
+    FbxGen::BinaryLayout layout;
+    const std::string bytes =
+        Bytes(FbxGen::WriteBinary(FbxGen::BuildRecords(Orv::Test::MakeSkinnedBar()), FbxGen::BinaryOptions{}, &layout));
+    return Put32(bytes, layout.myArrays.at(0), 0x7ffffff0);
 }
 
 // ---- Sounds ----------------------------------------------------------------------------------------------------
@@ -345,7 +388,7 @@ Outcome LoadBank(const TempFolder& aFolder, const std::string& aText)
     FMOD::Studio::System* system = nullptr;
     FMOD::Studio::System::create(&system, FMOD_VERSION);
     system->initialize(64, 0, 0, nullptr);
-    const fs::path path = aText == "folder" ? aFolder.MakeFolder("Master.bank") : aFolder.Write("Master.bank", aText);
+    const fs::path path = PlaceFile(aFolder, "Master.bank", aText);
     FMOD::Studio::Bank* bank = nullptr;
     testing::internal::CaptureStderr();
     const FMOD_RESULT result = system->loadBankFile(path.c_str(), 0, &bank);
@@ -361,7 +404,7 @@ Outcome LoadBank(const TempFolder& aFolder, const std::string& aText)
 
 Outcome DecodeSound(const TempFolder& aFolder, const std::string& aName, const std::string& aBytes)
 {
-    const fs::path path = aBytes == "folder" ? aFolder.MakeFolder(aName) : aFolder.Write(aName, aBytes);
+    const fs::path path = PlaceFile(aFolder, aName, aBytes);
     FMOD::Sound::SampleData data;
     return {FMOD::Sound::DecodeFile(path, data) ? "decoded " + std::to_string(data.FrameCount()) : "false", ""};
 }
@@ -517,6 +560,26 @@ const BadInput BAD_INPUTS[] = {
     {"LevelColorsHugeCount",
      [](auto& f) { return LoadLevelColors(f, R"({"Colors": {"Background": )" + HUGE_ARRAY + "}}"); }, "json 304",
      "cannot use at() with number"},
+    // NPCs: the JSON library's error, which the NPC that reads its entry reports.
+    {"NpcsFolder", [](auto& f) { return LoadNpc(f, "folder"); }, "filesystem_error", "NPCS.json"},
+    {"NpcsTruncated", [](auto& f) { return LoadNpc(f, R"({"Npcs": [{"NpcID": "NpcGuard", "dialogues": [)"); },
+     "json 101", "parse error"},
+    {"NpcsWrongType",
+     [](auto& f) { return LoadNpc(f, R"({"Npcs": [{"NpcID": "NpcGuard", "dialogues": ["Halt", 3]}]})"); },
+     "json 302", "type must be string, but is number"},
+    {"NpcsMissingKey", [](auto& f) { return LoadNpc(f, R"({"Npcs": [{"NpcID": "NpcGuard", "idleAnimation": {}}]})"); },
+     "json 306", "cannot use value() with null"},
+    {"NpcsHugeNumbers",
+     [](auto& f) {
+         return LoadNpc(f, R"({"Npcs": [{"NpcID": "NpcGuard", "textCharTime": 1e300, "idleAnimation": {"animationIndexes": )" +
+                               HUGE_ARRAY + R"(}, "talkAnimation": {"animationIndexes": [1e300, -1e300]}}]})");
+     },
+     "loaded", ""},
+    // Models: false with the importer's reason, so no model is made from that file.
+    {"FbxFolder", [](auto& f) { return ImportModel(f, "folder"); }, "false", "File could not be read"},
+    {"FbxTruncated", [](auto& f) { return ImportModel(f, SkinnedBar().substr(0, 600)); }, "false", "File is corrupted"},
+    {"FbxWrongType", [](auto& f) { return ImportModel(f, Wav()); }, "false", "Unexpected file type"},
+    {"FbxHugeArray", [](auto& f) { return ImportModel(f, SkinnedBarWithHugeArray()); }, "false", "File is corrupted"},
     // Banks: a result code and one line on standard error; only that bank is refused.
     {"BankFolder", [](auto& f) { return LoadBank(f, "folder"); }, "FMOD_ERR_FILE_NOTFOUND", ""},
     {"BankTruncated", [](auto& f) { return LoadBank(f, R"({"format": "vesk-audio-bank", "version)"); },
