@@ -575,11 +575,12 @@ const BadInput BAD_INPUTS[] = {
                                HUGE_ARRAY + R"(}, "talkAnimation": {"animationIndexes": [1e300, -1e300]}}]})");
      },
      "loaded", ""},
-    // Models: false with the importer's reason, so no model is made from that file.
+    // Models: false, so no model is made from that file; the reason is in the importer's last error where the
+    // file cannot be opened or is no FBX file, while a file that fails to import is refused without one.
     {"FbxFolder", [](auto& f) { return ImportModel(f, "folder"); }, "false", "File could not be read"},
-    {"FbxTruncated", [](auto& f) { return ImportModel(f, SkinnedBar().substr(0, 600)); }, "false", "File is corrupted"},
+    {"FbxTruncated", [](auto& f) { return ImportModel(f, SkinnedBar().substr(0, 600)); }, "false", ""},
     {"FbxWrongType", [](auto& f) { return ImportModel(f, Wav()); }, "false", "Unexpected file type"},
-    {"FbxHugeArray", [](auto& f) { return ImportModel(f, SkinnedBarWithHugeArray()); }, "false", "File is corrupted"},
+    {"FbxHugeArray", [](auto& f) { return ImportModel(f, SkinnedBarWithHugeArray()); }, "false", ""},
     // Banks: a result code and one line on standard error; only that bank is refused.
     {"BankFolder", [](auto& f) { return LoadBank(f, "folder"); }, "FMOD_ERR_FILE_NOTFOUND", ""},
     {"BankTruncated", [](auto& f) { return LoadBank(f, R"({"format": "vesk-audio-bank", "version)"); },

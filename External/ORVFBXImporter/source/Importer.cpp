@@ -37,7 +37,7 @@ public:
     ImportSession& operator=(const ImportSession&) = delete;
 
     // The shared file checks, then the import. False (with LastImporterError set) for the soft failures;
-    // otherwise aImported says whether the import itself succeeded (LastImporterError set when it did not).
+    // otherwise aImported says whether the import itself succeeded.
     bool Open(const std::string& aPath, bool& aImported)
     {
         if (!std::filesystem::exists(aPath))
@@ -59,11 +59,6 @@ public:
         }
         myScene = FbxScene::Create(state.Manager, "The Scene");
         aImported = myImporter->Import(myScene, false);
-        if (!aImported)
-        {
-            // A file that fails to import is a soft failure too: its reason is kept like the others'.
-            LastImporterError = "Failed to import the FBX file [" + aPath + "]! Error was: " + ErrorText() + ".";
-        }
         return true;
     }
 
