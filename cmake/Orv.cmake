@@ -19,9 +19,25 @@ if(ORV_WERROR)
     list(APPEND ORV_WARNINGS -Werror)
 endif()
 
+if(ORV_FUZZ OR ORV_TSAN)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "ORV_FUZZ and ORV_TSAN need clang (CC=clang-14 CXX=clang++-14)")
+    endif()
+    if(ORV_SANITIZE OR (ORV_FUZZ AND ORV_TSAN))
+        message(FATAL_ERROR "ORV_SANITIZE, ORV_FUZZ and ORV_TSAN each need a build folder of their own")
+    endif()
+endif()
 if(ORV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+elseif(ORV_FUZZ)
+    # Every library gets the fuzzer's coverage; only the fuzz targets link its main (fuzz/CMakeLists.txt).
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(ORV_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
 endif()
 
 # Where build-time tools write generated assets; ./scripts/play copies these into the run folder.

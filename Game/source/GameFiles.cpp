@@ -1,12 +1,12 @@
 // The game's file helpers; see GameFiles.h.
 #include "GameFiles.h"
 
+#include "vesk/core/TextFile.h"
 #include "vesk/settings/Settings.h"
 
 #include "WinFS/AssetPath.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 std::filesystem::path FindGameFile(const std::string& aName)
@@ -21,10 +21,9 @@ bool IsMissingOrEmpty(const std::filesystem::path& aFile)
 
 std::string ReadWholeFile(const std::filesystem::path& aFile)
 {
-    std::ifstream stream(aFile, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    std::string text;
+    Orv::TextFile::ReadTextFile(aFile, text);
+    return text;
 }
 
 bool WriteWholeFile(const std::filesystem::path& aFile, const std::string& aText)

@@ -13,7 +13,7 @@ std::filesystem::path FindGameFile(const std::string& aName);
 // purpose: a file that cannot even be examined is an error, not a missing one.
 bool IsMissingOrEmpty(const std::filesystem::path& aFile);
 
-// The whole file as text; empty when it cannot be opened.
+// The whole file as text; empty when it cannot be opened or is a folder.
 std::string ReadWholeFile(const std::filesystem::path& aFile);
 
 // Writes the text to a temporary file beside aFile and renames it into place, so a failed or interrupted write

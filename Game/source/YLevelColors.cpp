@@ -2,6 +2,7 @@
 #include "YLevelColors.h"
 
 #include "GameFiles.h"
+#include "vesk/core/JsonNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,10 @@ float Dot(const Orv::Color& aLeft, const Orv::Color& aRight)
 
 void from_json(const nlohmann::json& aJson, YLevelEntry& aEntry)
 {
-    aEntry.myYLevel = aJson.at("YLevel").get<float>();
+    using Orv::JsonNumber::Float;
+    aEntry.myYLevel = Float(aJson.at("YLevel"));
     const nlohmann::json& color = aJson.at("Color");
-    aEntry.myColor = Orv::Color(color.at(0).get<float>(), color.at(1).get<float>(), color.at(2).get<float>(),
-                                color.at(3).get<float>());
+    aEntry.myColor = Orv::Color(Float(color.at(0)), Float(color.at(1)), Float(color.at(2)), Float(color.at(3)));
 }
 
 std::string YLevelColors::GetDefaultFileText()

@@ -3,9 +3,10 @@
 
 #include "WinFS/AssetPath.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace DirectX
 {
@@ -299,7 +300,9 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
     aImage.myArraySize = isCube ? 6 : 1;
     aImage.myIsCubeMap = isCube;
 
-    // Sizes stay below 16384^2 x 16 bytes x 6 faces x 2, far inside 64 bits.
+    // Pitches are worked out in 64 bits: a 16384 x 16384 level of 16-byte pixels is 2^32 bytes, which 32 bits
+    // would wrap to 0 and so slip past the size check below. The device takes 32-bit pitches, so a level
+    // whose pitch does not fit is refused. Totals stay below 16384^2 x 16 bytes x 6 faces x 2, far inside 64 bits.
     const bool compressed = IsBlockCompressed(format);
     const uint32_t elementBytes = BytesPerElement(format);
     uint64_t offset = 0;
@@ -308,15 +311,22 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
         uint32_t w = width, hgt = height;
         for (uint32_t mip = 0; mip < mips; ++mip)
         {
+            const uint64_t columns = compressed ? (w + 3) / 4 : w;
+            const uint64_t rows = compressed ? (hgt + 3) / 4 : hgt;
+            const uint64_t rowPitch = columns * elementBytes;
+            const uint64_t slicePitch = rowPitch * rows;
+            if (slicePitch > UINT32_MAX)
+            {
+                aImage = DdsImage{};
+                return Fail(aError, "a level of 4 GiB or more does not fit the device's 32-bit pitches");
+            }
             DdsSubresource sub;
             sub.myOffset = static_cast<size_t>(offset);
             sub.myWidth = w;
             sub.myHeight = hgt;
-            const uint32_t columns = compressed ? (w + 3) / 4 : w;
-            const uint32_t rows = compressed ? (hgt + 3) / 4 : hgt;
-            sub.myRowPitch = columns * elementBytes;
-            sub.mySlicePitch = sub.myRowPitch * rows;
-            offset += sub.mySlicePitch;
+            sub.myRowPitch = static_cast<uint32_t>(rowPitch);
+            sub.mySlicePitch = static_cast<uint32_t>(slicePitch);
+            offset += slicePitch;
             aImage.mySubresources.push_back(sub);
             w = w > 1 ? w / 2 : 1;
             hgt = hgt > 1 ? hgt / 2 : 1;
@@ -341,13 +351,12 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
 
 bool ReadDdsImage(const std::filesystem::path& aPath, DdsImage& aImage, std::string& aError)
 {
-    std::ifstream file(WinFS::ResolveOnDisk(aPath), std::ios::binary);
-    if (!file)
+    std::vector<uint8_t> bytes;
+    if (!WinFS::ReadWholeFile(aPath, bytes))
     {
         aImage = DdsImage{};
         return Fail(aError, "file does not open");
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ParseDdsImage(bytes, aImage, aError);
 }
 

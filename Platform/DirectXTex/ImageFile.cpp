@@ -1,6 +1,8 @@
 // Image decoding through stb_image; see ImageFile.h.
 #include "DirectXTex/ImageFile.h"
 
+#include "DirectXTex/PngChunks.h"
+
 #include "WinFS/AssetPath.h"
 
 #include <stb_image.h>
@@ -8,24 +10,154 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace DirectX
 {
 namespace
 {
+// The largest texture the device takes, 16384 x 16384.
+constexpr uint64_t MAX_PIXELS = uint64_t{16384} * 16384;
+// More pixels per byte of file than a PNG (about 8256 at one bit per pixel) or a GIF (about 11000) can pack. A
+// smaller file claiming a larger image is refused before stb reserves and clears memory for the claimed size.
+constexpr uint64_t MAX_PIXELS_PER_FILE_BYTE = 16384;
+
 bool HasPrefix(std::span<const uint8_t> aFile, std::string_view aPrefix)
 {
     return aFile.size() >= aPrefix.size() && std::memcmp(aFile.data(), aPrefix.data(), aPrefix.size()) == 0;
 }
 
+bool IsJpeg(std::span<const uint8_t> aFile)
+{
+    return HasPrefix(aFile, "\xff\xd8\xff");
+}
+
+bool IsBmp(std::span<const uint8_t> aFile)
+{
+    return HasPrefix(aFile, "BM");
+}
+
 // stb_image also reads Targa, PSD, HDR and others; the imaging component this stands in for reads only these.
 bool IsAcceptedFormat(std::span<const uint8_t> aFile)
 {
-    return HasPrefix(aFile, "\x89PNG\r\n\x1a\n") || HasPrefix(aFile, "\xff\xd8\xff") || HasPrefix(aFile, "BM") ||
-           HasPrefix(aFile, "GIF87a") || HasPrefix(aFile, "GIF89a");
+    return IsPng(aFile) || IsJpeg(aFile) || IsBmp(aFile) || HasPrefix(aFile, "GIF87a") || HasPrefix(aFile, "GIF89a");
+}
+
+uint8_t ByteAt(std::span<const uint8_t> aFile, size_t aOffset)
+{
+    return aOffset < aFile.size() ? aFile[aOffset] : 0; // stb reads zeros past the end too
+}
+
+uint32_t ReadLe(std::span<const uint8_t> aFile, size_t aOffset, int aBytes)
+{
+    uint32_t value = 0;
+    for (int i = aBytes - 1; i >= 0; --i)
+    {
+        value = (value << 8) | ByteAt(aFile, aOffset + static_cast<size_t>(i));
+    }
+    return value;
+}
+
+// stb_image 2.27 adds up the 16 code counts of a Huffman table without a limit and writes one byte per code
+// into a table of 257, so a table of more than 256 codes overruns it. Every marker segment is walked as stb
+// walks them, the tables between the scans of a progressive file included.
+bool JpegHuffmanTablesFit(std::span<const uint8_t> aFile)
+{
+    size_t i = 2;
+    while (i + 1 < aFile.size())
+    {
+        const uint8_t marker = aFile[i + 1];
+        if (aFile[i] != 0xff || marker == 0xff)
+        {
+            ++i; // entropy-coded data or fill bytes
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+        {
+            i += 2; // a stuffed byte, a restart marker or a second start: no segment follows
+            continue;
+        }
+        if (marker == 0xd9)
+        {
+            return true;
+        }
+        const size_t length = (static_cast<size_t>(ByteAt(aFile, i + 2)) << 8) | ByteAt(aFile, i + 3);
+        if (marker == 0xc4)
+        {
+            long remaining = static_cast<long>(length) - 2;
+            size_t table = i + 4;
+            while (remaining > 0)
+            {
+                size_t codes = 0;
+                for (size_t k = 0; k < 16; ++k)
+                {
+                    codes += ByteAt(aFile, table + 1 + k);
+                }
+                if (codes > 256)
+                {
+                    return false;
+                }
+                table += 17 + codes;
+                remaining -= 17 + static_cast<long>(codes);
+            }
+        }
+        i += 2 + length;
+    }
+    return true;
+}
+
+// An uncompressed bitmap (stb reads no other kind) must hold every row it claims; stb would otherwise decode a
+// 54-byte header of millions of rows from zeros, for minutes.
+bool BmpPixelsFit(std::span<const uint8_t> aFile, uint32_t aWidth, uint32_t aHeight)
+{
+    const uint32_t offset = ReadLe(aFile, 10, 4);
+    const uint32_t headerSize = ReadLe(aFile, 14, 4);
+    const uint32_t bitsPerPixel = ReadLe(aFile, headerSize == 12 ? 24 : 28, 2);
+    const uint64_t rowBytes = (uint64_t{aWidth} * bitsPerPixel + 31) / 32 * 4;
+    return uint64_t{offset} + rowBytes * aHeight <= aFile.size();
+}
+
+// stb's reason for the last failure, as " (reason)"; some of its failures leave none, or an empty one.
+std::string StbReason()
+{
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && *reason != '\0' ? std::string(" (") + reason + ")" : std::string();
+}
+
+// The checks made on the file before stb decodes it; false with the reason in aError.
+bool CheckBeforeDecoding(std::span<const uint8_t> aFile, int& aWidth, int& aHeight, std::string& aError)
+{
+    if (IsPng(aFile) && !PngChunksFit(aFile))
+    {
+        aError = "a PNG chunk runs past the end of the file";
+        return false;
+    }
+    if (IsJpeg(aFile) && !JpegHuffmanTablesFit(aFile))
+    {
+        aError = "a JPEG Huffman table holds more than 256 codes";
+        return false;
+    }
+    int channels = 0;
+    if (!stbi_info_from_memory(aFile.data(), static_cast<int>(aFile.size()), &aWidth, &aHeight, &channels) ||
+        aWidth <= 0 || aHeight <= 0)
+    {
+        aError = "the image header does not read" + StbReason();
+        return false;
+    }
+    const uint64_t pixels = static_cast<uint64_t>(aWidth) * static_cast<uint64_t>(aHeight);
+    const std::string size = std::to_string(aWidth) + " x " + std::to_string(aHeight);
+    if (pixels > MAX_PIXELS)
+    {
+        aError = "an image of " + size + " pixels is larger than the largest texture";
+        return false;
+    }
+    if (IsBmp(aFile) ? !BmpPixelsFit(aFile, static_cast<uint32_t>(aWidth), static_cast<uint32_t>(aHeight))
+                     : pixels > MAX_PIXELS_PER_FILE_BYTE * aFile.size())
+    {
+        aError = "the file is too short for an image of " + size + " pixels";
+        return false;
+    }
+    return true;
 }
 
 struct StbFree
@@ -43,19 +175,39 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
         return false;
     }
     int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, StbFree> pixels(
-        stbi_load_from_memory(aFile.data(), static_cast<int>(aFile.size()), &width, &height, &channels, 4));
-    if (!pixels || width <= 0 || height <= 0)
+    if (!CheckBeforeDecoding(aFile, width, height, aError))
     {
-        aError = stbi_failure_reason() ? stbi_failure_reason() : "decoding failed";
         return false;
     }
     uint32_t outWidth = static_cast<uint32_t>(width), outHeight = static_cast<uint32_t>(height);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    // stb's downscaling takes time in the product of the input and output sides, which is minutes for a few
+    // hundred thousand rows; up to twice the largest size it stays under a second.
+    if (aMaxSize > 0 && (outWidth > 2 * aMaxSize || outHeight > 2 * aMaxSize))
+    {
+        aError = "an image of " + size + " pixels is more than twice the size it would be scaled to fit, " +
+                 std::to_string(aMaxSize);
+        return false;
+    }
     if (aMaxSize > 0 && (outWidth > aMaxSize || outHeight > aMaxSize))
     {
         const double scale = static_cast<double>(aMaxSize) / std::max(outWidth, outHeight);
-        outWidth = std::max<uint32_t>(1, static_cast<uint32_t>(outWidth * scale));
-        outHeight = std::max<uint32_t>(1, static_cast<uint32_t>(outHeight * scale));
+        outWidth = static_cast<uint32_t>(outWidth * scale);
+        outHeight = static_cast<uint32_t>(outHeight * scale);
+        if (outWidth == 0 || outHeight == 0)
+        {
+            // Scaling it to one pixel across would take minutes and show nothing of the image.
+            aError = "an image of " + size + " pixels loses a side when scaled to fit " + std::to_string(aMaxSize);
+            return false;
+        }
+    }
+    int decodedWidth = 0, decodedHeight = 0;
+    std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(
+        aFile.data(), static_cast<int>(aFile.size()), &decodedWidth, &decodedHeight, &channels, 4));
+    if (!pixels || decodedWidth != width || decodedHeight != height)
+    {
+        aError = "decoding failed" + StbReason();
+        return false;
     }
     aImage.myWidth = outWidth;
     aImage.myHeight = outHeight;
@@ -76,14 +228,13 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
 
 bool DecodeImageFile(const std::filesystem::path& aPath, size_t aMaxSize, DecodedImage& aImage, std::string& aError)
 {
-    std::ifstream file(WinFS::ResolveOnDisk(aPath), std::ios::binary);
-    if (!file)
+    std::vector<uint8_t> bytes;
+    if (!WinFS::ReadWholeFile(aPath, bytes))
     {
         aImage = DecodedImage{};
         aError = "file does not open";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return DecodeImage(bytes, aMaxSize, aImage, aError);
 }
 } // namespace DirectX

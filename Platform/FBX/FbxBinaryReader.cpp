@@ -230,13 +230,20 @@ private:
                 aValue.myNumbers[i] = number;
             }
             break;
+        // An empty array has no storage to copy to: memcpy to its null pointer is undefined even for 0 bytes.
         case 'd':
             aValue.myNumbers.resize(n);
-            std::memcpy(aValue.myNumbers.data(), source, n * 8);
+            if (n != 0)
+            {
+                std::memcpy(aValue.myNumbers.data(), source, n * 8);
+            }
             break;
         case 'l':
             aValue.myIntegers.resize(n);
-            std::memcpy(aValue.myIntegers.data(), source, n * 8);
+            if (n != 0)
+            {
+                std::memcpy(aValue.myIntegers.data(), source, n * 8);
+            }
             break;
         case 'i':
             aValue.myIntegers.resize(n);

@@ -5,6 +5,7 @@
 // B first, then A (the stored rows of A * B are B's rows times A's rows).
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 using FbxLongLong = int64_t;

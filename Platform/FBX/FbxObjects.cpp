@@ -4,6 +4,7 @@
 #include "FBX/FbxScene.h"
 #include "FBX/FbxSceneReader.h"
 #include "FBX/FbxTestSeams.h"
+#include "WinFS/AssetPath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -321,16 +322,15 @@ bool FbxImporter::Initialize(const char* aFileName, int aFileFormat, FbxIOSettin
     myBytes.clear();
     myStatus.Clear();
     const bool injected = FbxTest::CountCallAndCheckFailure(FbxTest::Call::Initialize);
-    std::ifstream file(aFileName ? aFileName : "", std::ios::binary);
-    if (!file)
+    const std::filesystem::path path(aFileName ? aFileName : "");
+    if (!std::ifstream(path, std::ios::binary))
     {
         myStatus.SetCode(FbxStatus::eFailure, "File not found");
         return false;
     }
-    myBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad())
+    // A folder opens as a stream and throws once read: the one whole-file reader refuses it.
+    if (!WinFS::ReadWholeFile(path, myBytes))
     {
-        myBytes.clear();
         myStatus.SetCode(FbxStatus::eFailure, "File could not be read");
         return false;
     }

@@ -758,7 +758,7 @@ public:
     bool Triangulate(FbxMesh* aMesh);
 
 private:
-    FbxManager* myManager;
+    [[maybe_unused]] FbxManager* myManager; // kept for the interface's shape: the converter needs no manager
 };
 
 template <class T> T* FbxCast(FbxObject* aObject)

@@ -1,7 +1,7 @@
 // Parsing and validation of the JSON bank format described in BankFile.h.
 #include "FMOD/BankFile.h"
 
-#include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -13,6 +13,11 @@ using Json = nlohmann::json;
 
 constexpr std::string_view FORMAT_NAME = "vesk-audio-bank";
 constexpr size_t MAX_EVENT_PATH_BYTES = 511;
+// Gains multiply along the way to the output (event, bus, master), and an infinite product turns a silent sample
+// into NaN, which then spreads through the whole mix. +60 dB each keeps every product finite.
+constexpr double MAX_GAIN = 1000.0;
+// A fade-out becomes a frame count at the mixer rate; an hour is far past any fade and far inside its range.
+constexpr double MAX_FADE_OUT_SECONDS = 3600.0;
 
 bool StartsWith(std::string_view aText, std::string_view aPrefix)
 {
@@ -58,19 +63,23 @@ bool ReadString(const Json& aObject, const char* aKey, bool aRequired, std::stri
     return true;
 }
 
-bool ReadGain(const Json& aObject, const char* aKey, float& aValue, std::string& aError)
+// A number from 0 to aMaximum.
+bool ReadNumber(const Json& aObject, const char* aKey, double aMaximum, float& aValue, std::string& aError)
 {
     const auto it = aObject.find(aKey);
     if (it == aObject.end())
     {
         return true;
     }
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0)
+    const double value = it->is_number() ? it->get<double>() : -1.0;
+    if (!(value >= 0.0 && value <= aMaximum))
     {
-        aError = std::string("\"") + aKey + "\" is not a number >= 0";
+        char maximum[32];
+        std::snprintf(maximum, sizeof(maximum), "%g", aMaximum);
+        aError = std::string("\"") + aKey + "\" is not a number from 0 to " + maximum;
         return false;
     }
-    aValue = it->get<float>();
+    aValue = static_cast<float>(value);
     return true;
 }
 
@@ -111,7 +120,7 @@ bool ReadBuses(const Json& aRoot, BankRecord& aBank, std::string& aError)
             aError = "a bus is not an object";
             return false;
         }
-        if (!ReadString(entry, "path", true, bus.path, aError) || !ReadGain(entry, "volume", bus.volume, aError))
+        if (!ReadString(entry, "path", true, bus.path, aError) || !ReadNumber(entry, "volume", MAX_GAIN, bus.volume, aError))
         {
             return false;
         }
@@ -154,7 +163,8 @@ bool ReadEvents(const Json& aRoot, BankRecord& aBank, std::string& aError)
         if (!ReadString(entry, "path", true, event.path, aError) ||
             !ReadString(entry, "file", true, event.file, aError) ||
             !ReadString(entry, "bus", false, event.bus, aError) || !ReadBool(entry, "loop", event.loop, aError) ||
-            !ReadGain(entry, "volume", event.volume, aError) || !ReadGain(entry, "fadeOut", event.fadeOut, aError))
+            !ReadNumber(entry, "volume", MAX_GAIN, event.volume, aError) ||
+            !ReadNumber(entry, "fadeOut", MAX_FADE_OUT_SECONDS, event.fadeOut, aError))
         {
             return false;
         }

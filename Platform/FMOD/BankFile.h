@@ -7,12 +7,12 @@
 //
 // - "format" must be "vesk-audio-bank" and "version" the integer 1.
 // - "buses" (optional): "path" is "bus:/" and a non-empty name, unique within the bank; "volume" is a linear gain
-//   >= 0 (default 1). The master bus "bus:/" always exists and is never declared.
+//   from 0 to 1000 (default 1). The master bus "bus:/" always exists and is never declared.
 // - "events" (optional; their order is the bank's event list order): "path" (required) is "event:/" and a name,
 //   unique within the bank, at most 511 bytes; "file" (required) is relative to the bank's folder, with '/' or
 //   '\' separators, ending in ".wav" or ".ogg" (any case); "bus" (default "bus:/") must be declared in this bank
-//   or an earlier one; "loop" (default false); "volume" (linear gain >= 0, default 1); "fadeOut" (seconds >= 0,
-//   default 0): how long a stop that allows fading takes to ramp down.
+//   or an earlier one; "loop" (default false); "volume" (linear gain from 0 to 1000, default 1); "fadeOut" (seconds
+//   from 0 to 3600, default 0): how long a stop that allows fading takes to ramp down.
 // - Unknown keys are ignored; a wrong type or value is an error.
 // Bus references are checked by the loader, which knows the earlier banks.
 //

@@ -2,18 +2,20 @@
 // (BGRA, bottom-up) bitmap entries read by hand, kept as RGBA and mirrored to the SDL window.
 #include "Win32/Win32WindowState.h"
 
+#include "DirectXTex/PngChunks.h"
 #include "WinFS/AssetPath.h"
 
 #include <SDL.h>
+#include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stb_image.h>
 
 using namespace Win32Internal;
 
 namespace
 {
+constexpr int MAX_ICON_SIDE = 1024;
+
 uint16_t ReadU16(const uint8_t* aData)
 {
     return static_cast<uint16_t>(aData[0] | (aData[1] << 8));
@@ -25,14 +27,25 @@ uint32_t ReadU32(const uint8_t* aData)
            (static_cast<uint32_t>(aData[2]) << 16) | (static_cast<uint32_t>(aData[3]) << 24);
 }
 
+// Icons are no larger than MAX_ICON_SIDE either way; the size is asked first, so a PNG entry that claims a huge
+// image is refused before anything is decoded.
 bool DecodePng(const uint8_t* aData, size_t aSize, IconRecord& aIcon)
 {
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(aData, static_cast<int>(aSize), &width, &height, &channels, 4);
-    if (pixels == nullptr)
+    if (aSize > static_cast<size_t>(INT32_MAX) || !DirectX::PngChunksFit({aData, aSize}) ||
+        !stbi_info_from_memory(aData, static_cast<int>(aSize), &width, &height, &channels) || width <= 0 ||
+        height <= 0 || width > MAX_ICON_SIDE || height > MAX_ICON_SIDE)
     {
+        return false;
+    }
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    stbi_uc* pixels = stbi_load_from_memory(aData, static_cast<int>(aSize), &decodedWidth, &decodedHeight, &channels, 4);
+    if (pixels == nullptr || decodedWidth != width || decodedHeight != height)
+    {
+        stbi_image_free(pixels);
         return false;
     }
     aIcon.width = width;
@@ -54,7 +67,7 @@ bool DecodeDib(const uint8_t* aData, size_t aSize, IconRecord& aIcon)
     const uint16_t bitCount = ReadU16(aData + 14);
     const uint32_t compression = ReadU32(aData + 16);
     const uint32_t headerSize = ReadU32(aData);
-    if (width <= 0 || height <= 0 || width > 1024 || height > 1024 || bitCount != 32 || compression != 0)
+    if (width <= 0 || height <= 0 || width > MAX_ICON_SIDE || height > MAX_ICON_SIDE || bitCount != 32 || compression != 0)
     {
         return false;
     }
@@ -115,8 +128,7 @@ bool DecodeIco(const std::vector<uint8_t>& aFile, IconRecord& aIcon)
         return false;
     }
     const uint8_t* data = aFile.data() + offset;
-    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (std::memcmp(data, PNG_SIGNATURE, 8) == 0)
+    if (DirectX::IsPng({data, size}))
     {
         return DecodePng(data, size, aIcon);
     }
@@ -168,14 +180,9 @@ HANDLE LoadImageW(HINSTANCE aInstance, LPCWSTR aName, UINT aType, int aWidth, in
     {
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
     IconRecord icon;
-    if (!file.good() && !file.eof())
-    {
-        return nullptr;
-    }
-    if (!DecodeIco(bytes, icon))
+    if (!WinFS::ReadWholeFile(path, bytes) || !DecodeIco(bytes, icon))
     {
         return nullptr;
     }
@@ -183,4 +190,9 @@ HANDLE LoadImageW(HINSTANCE aInstance, LPCWSTR aName, UINT aType, int aWidth, in
     const uintptr_t id = (state.nextIconId++ << 4) | 0x4;
     state.icons.emplace(id, std::move(icon));
     return reinterpret_cast<HANDLE>(id);
+}
+
+BOOL DestroyIcon(HICON aIcon)
+{
+    return GetState().icons.erase(reinterpret_cast<uintptr_t>(aIcon)) != 0 ? TRUE : FALSE;
 }

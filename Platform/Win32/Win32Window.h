@@ -133,6 +133,8 @@ HICON LoadIconW(HINSTANCE aInstance, LPCWSTR aIconName);
 // Reads a ".ico" file (PNG or 32-bit DIB entries) for IMAGE_ICON with LR_LOADFROMFILE; null when the file is
 // missing or not a readable icon, or for any other image type.
 HANDLE LoadImageW(HINSTANCE aInstance, LPCWSTR aName, UINT aType, int aWidth, int aHeight, UINT aLoad);
+// Frees an icon from LoadImageW; FALSE for any other handle. A window showing it keeps the picture it shows.
+BOOL DestroyIcon(HICON aIcon);
 
 HWND CreateWindowExW(DWORD aExStyle, LPCWSTR aClassName, LPCWSTR aWindowName, DWORD aStyle, int aX, int aY, int aWidth,
                      int aHeight, HWND aParent, HMENU aMenu, HINSTANCE aInstance, LPVOID aParam);

@@ -1,6 +1,8 @@
 #include "WinFS/AssetPath.h"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <vector>
 
 namespace WinFS
@@ -131,5 +133,26 @@ bool IsRegularFile(const std::filesystem::path& aPath)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(ResolveOnDisk(aPath), error);
+}
+
+bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<uint8_t>& aBytes)
+{
+    aBytes.clear();
+    const std::filesystem::path path = ResolveOnDisk(aPath);
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error); // fails for folders
+    if (error || size > static_cast<uintmax_t>(std::numeric_limits<std::streamsize>::max()))
+    {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    aBytes.resize(static_cast<size_t>(size));
+    // read() reports a failing stream buffer through the stream state, not by throwing.
+    if (!file || !file.read(reinterpret_cast<char*>(aBytes.data()), static_cast<std::streamsize>(size)))
+    {
+        aBytes.clear();
+        return false;
+    }
+    return true;
 }
 } // namespace WinFS

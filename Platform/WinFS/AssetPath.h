@@ -3,9 +3,11 @@
 // and existence test of an asset path goes through these two calls.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace WinFS
 {
@@ -22,4 +24,8 @@ std::filesystem::path ResolveOnDisk(std::string_view aPath);
 // Existence test with the rules above; a folder counts when aAllowDirectory is set.
 bool Exists(const std::filesystem::path& aPath, bool aAllowDirectory = true);
 bool IsRegularFile(const std::filesystem::path& aPath);
+
+// The whole file, found with the rules above. False, with aBytes empty, for a folder (whose stream opens here but
+// throws when read) or a file that does not open or read completely.
+bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<uint8_t>& aBytes);
 } // namespace WinFS

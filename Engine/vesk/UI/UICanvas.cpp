@@ -2,7 +2,9 @@
 #include "vesk/UI/UICanvas.h"
 
 #include "vesk/UI/UIDraw.h"
+#include "vesk/core/TextFile.h"
 #include "vesk/drawers/SpriteDrawer.h"
+#include "vesk/scene/JsonRead.h"
 #include "vesk/settings/Settings.h"
 
 #include "WinFS/AssetPath.h"
@@ -10,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 namespace Orv
 {
@@ -24,9 +26,10 @@ void UICanvas::Parse(const char* aPath)
 {
     const std::filesystem::path file =
         WinFS::ResolveOnDisk(std::filesystem::path(GetGameAssetsPath()) / WinFS::ToGenericPath(aPath));
-    std::ifstream stream(file);
-    // A missing file leaves the stream empty, which the parser reports as a parse error.
-    ParseDocument(aPath, nlohmann::json::parse(stream));
+    // A missing file or a folder leaves the text empty, which the parser reports as a parse error.
+    std::string text;
+    TextFile::ReadTextFile(file, text);
+    ParseDocument(aPath, nlohmann::json::parse(text));
 }
 
 void UICanvas::ParseDocument(const char* aPath, const nlohmann::json& aDocument)
@@ -51,7 +54,7 @@ void UICanvas::ParseDocument(const char* aPath, const nlohmann::json& aDocument)
     if (const auto it = aDocument.find("referenceResolution");
         it != aDocument.end() && it->is_array() && it->size() == 2)
     {
-        const Vector2<int> resolution((*it)[0].get<int>(), (*it)[1].get<int>());
+        const Vector2<int> resolution(JsonRead::Int((*it)[0]), JsonRead::Int((*it)[1]));
         // A dimension of 0 or less would make every scale factor infinite.
         if (resolution.x > 0 && resolution.y > 0)
         {
@@ -74,7 +77,7 @@ void UICanvas::ParseDocument(const char* aPath, const nlohmann::json& aDocument)
     {
         for (const nlohmann::json& index : *it)
         {
-            myRenderOrder.push_back(index.get<int32_t>());
+            myRenderOrder.push_back(JsonRead::Int(index));
         }
     }
 }

@@ -101,7 +101,7 @@ bool UIImage::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, 
     mySpriteInstance.mySize = {layout.myBoxWidth, layout.myBoxHeight};
     mySpriteInstance.myPosition = layout.GetSpritePosition();
     mySpriteInstance.myColor = myTint;
-    mySpriteInstance.mySortOrder = aCommon.myRenderOrder + aOrderOffset;
+    mySpriteInstance.mySortOrder = OffsetSortOrder(aCommon.myRenderOrder, aOrderOffset);
     Queue(*this);
     return true;
 }
@@ -122,7 +122,7 @@ bool UIImage::DrawFilled(const UIElementCommonData& aCommon, const UICanvas& aCa
         position.x - layout.myBoxWidth * layout.myPivotX + layout.myBoxWidth * aFraction * layout.myPivotX, position.y};
     mySpriteInstance.myUVRect = {0.0f, 0.0f, aFraction, 1.0f};
     mySpriteInstance.myColor = myTint;
-    mySpriteInstance.mySortOrder = aCommon.myRenderOrder + 1;
+    mySpriteInstance.mySortOrder = OffsetSortOrder(aCommon.myRenderOrder, 1);
     Queue(*this);
     return true;
 }
@@ -154,7 +154,7 @@ void UISlider::DrawHandle(const UIElementCommonData& aCommon, const UICanvas& aC
     // The travel ignores the element's pivot: half the box width either side of the position.
     instance.myPosition = {position.x - 0.5f * layout.myBoxWidth + aFraction * layout.myBoxWidth, position.y};
     instance.myColor = myHandle.myTint;
-    instance.mySortOrder = aCommon.myRenderOrder + 2;
+    instance.mySortOrder = OffsetSortOrder(aCommon.myRenderOrder, 2);
     Queue(myHandle);
 }
 

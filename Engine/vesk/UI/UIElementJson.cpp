@@ -76,9 +76,9 @@ void UIToggle::FromJson(const nlohmann::json& aData, UIToggle& aToggle)
 
 void UISlider::FromJson(const nlohmann::json& aData, UISlider& aSlider)
 {
-    aSlider.myDefaultValue = aData.value("defaultValue", 0.0f);
-    aSlider.myMinValue = aData.value("minValue", 0.0f);
-    aSlider.myMaxValue = aData.value("maxValue", 1.0f);
+    aSlider.myDefaultValue = UIJson::FloatValue(aData, "defaultValue", 0.0f);
+    aSlider.myMinValue = UIJson::FloatValue(aData, "minValue", 0.0f);
+    aSlider.myMaxValue = UIJson::FloatValue(aData, "maxValue", 1.0f);
     UIImage::FromJson(aData.at("background"), aSlider.myBackground);
     UIImage::FromJson(aData.at("fill"), aSlider.myFill);
     UIImage::FromJson(aData.at("handle"), aSlider.myHandle);

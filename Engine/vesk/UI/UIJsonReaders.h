@@ -1,11 +1,16 @@
 // Readers for the small arrays of the canvas format. Items are taken with at(), so a short array fails the load
-// with the JSON library's out_of_range error instead of reading past the value.
+// with the JSON library's out_of_range error instead of reading past the value. Numbers go through the scene
+// readers' clamping conversions, since converting a double beyond the target's range is undefined.
 #pragma once
 
 #include "vesk/Math/Color.h"
 #include "vesk/Math/Vector.h"
+#include "vesk/scene/JsonRead.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <type_traits>
 
 namespace Orv::UIJson
 {
@@ -15,7 +20,7 @@ inline void ReadFloatPair(const nlohmann::json& aObject, const char* aKey, Vecto
     if (aObject.contains(aKey))
     {
         const nlohmann::json& value = aObject.at(aKey);
-        aOut = Vector2<float>(value.at(0).get<float>(), value.at(1).get<float>());
+        aOut = Vector2<float>(JsonRead::Float(value.at(0)), JsonRead::Float(value.at(1)));
     }
 }
 
@@ -25,8 +30,22 @@ inline void ReadColor(const nlohmann::json& aObject, const char* aKey, Color& aO
     if (aObject.contains(aKey))
     {
         const nlohmann::json& value = aObject.at(aKey);
-        aOut = Color(value.at(0).get<float>(), value.at(1).get<float>(), value.at(2).get<float>(),
-                     value.at(3).get<float>());
+        aOut = Color(JsonRead::Float(value.at(0)), JsonRead::Float(value.at(1)), JsonRead::Float(value.at(2)),
+                     JsonRead::Float(value.at(3)));
+    }
+}
+
+// An int or float through the clamping readers; a double beyond the int range reads as its nearest end.
+template <typename T> T Number(const nlohmann::json& aValue)
+{
+    if constexpr (std::is_same_v<T, float>)
+    {
+        return JsonRead::Float(aValue);
+    }
+    else
+    {
+        static_assert(std::is_same_v<T, int32_t>);
+        return JsonRead::Int(aValue);
     }
 }
 
@@ -34,8 +53,21 @@ template <typename T> void Read(const nlohmann::json& aObject, const char* aKey,
 {
     if (aObject.contains(aKey))
     {
-        aOut = aObject.at(aKey).get<T>();
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            aOut = aObject.at(aKey).get<bool>();
+        }
+        else
+        {
+            aOut = Number<T>(aObject.at(aKey));
+        }
     }
+}
+
+// aObject.value(aKey, aDefault) for a float: a non-object still raises the JSON library's type error 306.
+inline float FloatValue(const nlohmann::json& aObject, const char* aKey, float aDefault)
+{
+    return JsonRead::Float(aObject.value(aKey, nlohmann::json(aDefault)));
 }
 
 // A JSON string copied into a fixed buffer, cut to its size less one and NUL-terminated.

@@ -10,10 +10,10 @@ void UINavigation::FromJson(const nlohmann::json& aData, UINavigation& aNavigati
     if (aData.contains("navigation"))
     {
         const nlohmann::json& links = aData.at("navigation");
-        aNavigation.myUp = links.at(0).get<int32_t>();
-        aNavigation.myDown = links.at(1).get<int32_t>();
-        aNavigation.myLeft = links.at(2).get<int32_t>();
-        aNavigation.myRight = links.at(3).get<int32_t>();
+        aNavigation.myUp = JsonRead::Int(links.at(0));
+        aNavigation.myDown = JsonRead::Int(links.at(1));
+        aNavigation.myLeft = JsonRead::Int(links.at(2));
+        aNavigation.myRight = JsonRead::Int(links.at(3));
     }
     UIJson::Read(aData, "customMouseSelectionBounds", aNavigation.myCustomMouseSelectionBounds);
     UIJson::ReadFloatPair(aData, "mouseSelectionBounds", aNavigation.myMouseSelectionBounds);

@@ -6,6 +6,7 @@
 #include "vesk/Math/Matrix4x4.h"
 #include "vesk/Math/Vector.h"
 
+#include <climits>
 #include <cstddef>
 #include <type_traits>
 
@@ -36,6 +37,14 @@ struct Sprite2DInstanceData
     bool myIsHidden = false;
     int mySortOrder = 0;
 };
+
+// A sort order a few places after aOrder, for the parts of one element or the glyphs of one text. Orders come
+// from data files, so the sum saturates at the int range instead of overflowing.
+inline int OffsetSortOrder(int aOrder, long long aOffset)
+{
+    const long long sum = static_cast<long long>(aOrder) + aOffset;
+    return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+}
 
 // A world sprite. Caller-owned.
 struct Sprite3DInstanceData

@@ -9,8 +9,6 @@
 #include "WinFS/AssetPath.h"
 
 #include <cwchar>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -53,12 +51,9 @@ std::string ReadShaderFile(const std::string& aName)
 {
     const std::filesystem::path path =
         WinFS::ResolveOnDisk(std::filesystem::path(GetCookedAssetsPath()) / WinFS::ToGenericPath(aName + ".cso"));
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
-        return {};
-    }
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    WinFS::ReadWholeFile(path, bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool Contains(const WCHAR* aText, const wchar_t* aWord)

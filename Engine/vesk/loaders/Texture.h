@@ -33,7 +33,7 @@ public:
     SrgbMode GetSrgbMode() const { return mySrgbMode; }
     // The resolved file path of a loaded texture, the requested path of a placeholder.
     const std::string& GetName() const { return myName; }
-    // The path as requested; empty for placeholders and the white square.
+    // The path as requested, placeholders included (so a fixed file reloads); empty for the white square.
     const std::string& GetPath() const { return myPath; }
     // Pixel size divided by the render height.
     const Vector2f& GetRelativeSize() const { return myRelativeSize; }

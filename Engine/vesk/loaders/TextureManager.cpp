@@ -139,11 +139,12 @@ Texture* TextureManager::GetTexture(const char* aPath, SrgbMode aMode, bool aFor
         slot = std::make_unique<Texture>();
     }
     // A failed reload turns the cached object itself into the placeholder, so pointers callers hold stay valid.
-    // Before Init the error view is null and so is the placeholder's.
+    // Before Init the error view is null and so is the placeholder's. The placeholder keeps the requested path:
+    // a watched file that failed to load is tried again when it next changes, so fixing it brings it back.
     Texture& placeholder = *slot;
     placeholder.SetShaderResourceView(myErrorView);
     placeholder.myName = path;
-    placeholder.myPath.clear();
+    placeholder.myPath = path;
     placeholder.mySrgbMode = SrgbMode::Default;
     placeholder.myIsPlaceholder = true;
     placeholder.myRelativeSize = PLACEHOLDER_RELATIVE_SIZE;
@@ -249,11 +250,18 @@ void TextureManager::ReloadTexture(std::string aKey)
     auto found = myTextures.find(aKey);
     if (found == myTextures.end() || found->second->myPath.empty())
     {
-        return; // placeholders keep no path to reload from
+        return;
     }
-    const Texture& texture = *found->second;
-    const std::string path = texture.myPath;
-    GetTexture(path.c_str(), texture.mySrgbMode, true);
+    // The mode comes from the key: a placeholder's own mode is Default whatever was requested.
+    const std::string path = found->second->myPath;
+    for (const SrgbMode mode : {SrgbMode::Default, SrgbMode::ForceSrgb, SrgbMode::IgnoreSrgb})
+    {
+        if (MakeKey(path, mode) == aKey)
+        {
+            GetTexture(path.c_str(), mode, true);
+            return;
+        }
+    }
 }
 
 Vector2f TextureManager::CalculateTextureSize(ID3D11ShaderResourceView* aView, bool aNormalize)

@@ -3,6 +3,8 @@
 
 #include "vesk/Math/Quaternion.h"
 #include "vesk/core/Assert.h"
+#include "vesk/core/JsonNumber.h"
+#include "vesk/core/TextFile.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/loaders/TextureManager.h"
@@ -14,7 +16,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace Orv
 {
@@ -47,7 +48,7 @@ void ReadNumber(const nlohmann::json& aObject, const char* aKey, float& aOut)
     const auto it = aObject.find(aKey);
     if (it != aObject.end() && it->is_number())
     {
-        aOut = it->get<float>();
+        aOut = JsonNumber::Float(*it);
     }
 }
 
@@ -114,8 +115,10 @@ ParticleEmitter::ParticleEmitter(std::string aPath)
         WinFS::ResolveOnDisk(std::filesystem::path(GetGameAssetsPath()) / WinFS::ToGenericPath(aPath));
     // The throwing form on purpose: a filesystem failure other than a missing file raises its own error.
     ORV_ASSERT(std::filesystem::exists(path));
-    std::ifstream stream(path);
-    const nlohmann::json document = nlohmann::json::parse(stream);
+    // A missing file or a folder leaves the text empty, which the parser reports as a parse error.
+    std::string text;
+    TextFile::ReadTextFile(path, text);
+    const nlohmann::json document = nlohmann::json::parse(text);
 
     if (document.is_object())
     {
@@ -127,16 +130,20 @@ ParticleEmitter::ParticleEmitter(std::string aPath)
         // Only numbers written with a fraction or exponent: "duration": 2 keeps the default.
         if (const auto it = document.find("duration"); it != document.end() && it->is_number_float())
         {
-            myDuration = it->get<float>();
+            myDuration = JsonNumber::Float(*it);
         }
         if (const auto it = document.find("particle-interval"); it != document.end() && it->is_number_float())
         {
-            myParticleInterval = it->get<float>();
+            myParticleInterval = JsonNumber::Float(*it);
         }
         ReadBool(document, "burst", myBurst);
         if (const auto it = document.find("count"); it != document.end() && it->is_number())
         {
-            const int count = ToClampedInt(*it, 0.0, static_cast<double>(INT_MAX));
+            int count = ToClampedInt(*it, 0.0, static_cast<double>(INT_MAX));
+            if (!ORV_ASSERT(count <= MAX_PARTICLE_COUNT && "Particle count over the maximum"))
+            {
+                count = MAX_PARTICLE_COUNT;
+            }
             myParticles.resize(static_cast<size_t>(count));
             myInstances.resize(static_cast<size_t>(count));
         }
@@ -326,21 +333,23 @@ void ParticleEmitter::Play()
 
 void ParticleEmitter::SpawnParticle()
 {
+    size_t searchFrom = 0;
+    SpawnParticle(searchFrom);
+}
+
+void ParticleEmitter::SpawnParticle(size_t& aSearchFrom)
+{
     const Vector3<float> area = SampleVector3(GetProperty(SPAWN_AREA, ParticlePropertyType::Vector3).GetVector3());
 
-    Particle* particle = nullptr;
-    for (Particle& candidate : myParticles)
+    while (aSearchFrom < myParticles.size() && myParticles[aSearchFrom].myIsAlive)
     {
-        if (!candidate.myIsAlive)
-        {
-            particle = &candidate;
-            break;
-        }
+        ++aSearchFrom;
     }
-    if (particle == nullptr)
+    if (aSearchFrom == myParticles.size())
     {
         return;
     }
+    Particle* particle = &myParticles[aSearchFrom++];
 
     *particle = Particle();
     particle->myIsAlive = true;
@@ -430,9 +439,10 @@ void ParticleEmitter::Update(float aDeltaTime)
     }
     if (myParticleInterval <= 0.0f)
     {
+        size_t searchFrom = 0;
         for (size_t i = 0; i < count; ++i)
         {
-            SpawnParticle();
+            SpawnParticle(searchFrom);
         }
     }
     else if (myTime > myLastSpawnTime + myParticleInterval)

@@ -25,6 +25,10 @@ public:
         bool operator()(const char* aLeft, const char* aRight) const { return std::strcmp(aLeft, aRight) < 0; }
     };
 
+    // The largest pool a file may ask for: every particle and its sprite instance take about 300 bytes. A larger
+    // "count" is reported and cut to this.
+    static constexpr int MAX_PARTICLE_COUNT = 100000;
+
     // The placeholder: 100 dead particles and no properties; it never plays.
     ParticleEmitter();
     // Loads aPath relative to the game assets folder. A missing file is reported and then raises the JSON
@@ -53,6 +57,7 @@ public:
     void SetPosition(const Vector3<float>& aPosition) { myPosition = aPosition; }
     void SetAlpha(float aAlpha) { myAlpha = aAlpha; }
     void Update(float aDeltaTime);
+    // Revives the first dead particle of the pool, if there is one.
     void SpawnParticle();
     void Render(bool aUseParticleDepth, bool aDrawImmediately);
 
@@ -79,6 +84,10 @@ public:
     float myAlpha = 1.0f;
 
 private:
+    // SpawnParticle searching from aSearchFrom, which it moves past the particle it revives: every particle before
+    // it is known to be alive, so reviving a whole pool takes one pass instead of one per particle.
+    void SpawnParticle(size_t& aSearchFrom);
+
     void RegisterDefaultProperties();
     void FetchTexture();
 };

@@ -2,15 +2,13 @@
 // texts; the helpers only make sure no read goes past an array or mutates the document.
 #pragma once
 
+#include "vesk/core/JsonNumber.h"
+#include "vesk/core/TextFile.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cfloat>
-#include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 
 namespace Orv::JsonRead
 {
@@ -48,52 +46,9 @@ inline bool Bool(const json& aValue)
     return aValue.get<bool>(); // 302 "type must be boolean" for anything else
 }
 
-// Any number or a boolean. Doubles beyond the float range are clamped, since the conversion would be undefined.
-inline float Float(const json& aValue)
-{
-    if (aValue.is_number_float())
-    {
-        const double value = aValue.get<double>();
-        if (value > FLT_MAX)
-        {
-            return FLT_MAX;
-        }
-        if (value < -FLT_MAX)
-        {
-            return -FLT_MAX;
-        }
-        return static_cast<float>(value);
-    }
-    return aValue.get<float>(); // integers and booleans convert; anything else throws 302 "type must be number"
-}
-
-// Integers as they are, unsigned ones cut to 32 bits, doubles clamped to the int range and truncated toward zero,
-// booleans as 0 or 1.
-inline int32_t Int(const json& aValue)
-{
-    if (aValue.is_number_float())
-    {
-        const double value = aValue.get<double>();
-        if (value >= static_cast<double>(INT32_MAX))
-        {
-            return INT32_MAX;
-        }
-        if (value <= static_cast<double>(INT32_MIN))
-        {
-            return INT32_MIN;
-        }
-        return static_cast<int32_t>(value);
-    }
-    if (aValue.is_number_unsigned())
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(aValue.get<uint64_t>()));
-    }
-    if (aValue.is_number_integer())
-    {
-        return static_cast<int32_t>(aValue.get<int64_t>());
-    }
-    return aValue.get<int32_t>(); // booleans convert; anything else throws 302 "type must be number"
-}
+// Numbers through the clamping conversions every data reader shares.
+using JsonNumber::Float;
+using JsonNumber::Int;
 
 // Elements 0 to aCount - 1 as floats. A non-array throws type_error 305 ("cannot use operator[] with a numeric
 // argument"), a short array out_of_range 401, a non-number element type_error 302.
@@ -118,47 +73,6 @@ inline void FloatsStrict(const json& aValue, float* aOut, int aCount)
     }
     Floats(aValue, aOut, aCount);
 }
-// The whole file as text; false, with the text empty, when it cannot be opened.
-inline bool ReadOpenedFile(const std::filesystem::path& aPath, std::string& aText)
-{
-    aText.clear();
-    std::ifstream in(aPath, std::ios::binary | std::ios::ate);
-    if (!in.is_open())
-    {
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    if (size > 0)
-    {
-        aText.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(aText.data(), size);
-        aText.resize(static_cast<size_t>(in.gcount()));
-    }
-    return true;
-}
-
-// As ReadOpenedFile, but a folder is refused up front: it opens as a stream here and fails only when read.
-inline bool ReadTextFile(const std::filesystem::path& aPath, std::string& aText)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(aPath, error))
-    {
-        aText.clear();
-        return false;
-    }
-    return ReadOpenedFile(aPath, aText);
-}
-
-// The same for a listed entry, whose type the listing already knows.
-inline bool ReadTextFile(const std::filesystem::directory_entry& aEntry, std::string& aText)
-{
-    std::error_code error;
-    if (aEntry.is_directory(error))
-    {
-        aText.clear();
-        return false;
-    }
-    return ReadOpenedFile(aEntry.path(), aText);
-}
+// Whole text files, folders refused.
+using TextFile::ReadTextFile;
 } // namespace Orv::JsonRead

@@ -2,6 +2,7 @@
 #include "vesk/settings/Settings.h"
 
 #include "vesk/core/Assert.h"
+#include "vesk/core/JsonNumber.h"
 #include "vesk/core/TextConvert.h"
 
 #include "Win32/WorkingDirectory.h"
@@ -60,6 +61,13 @@ template <typename T> T Required(const json* aParent, const char* aKey)
 {
     const json* value = Find(aParent, aKey);
     return value != nullptr ? value->get<T>() : json(nullptr).get<T>();
+}
+
+// A required number or boolean; a double beyond the float range is clamped.
+float RequiredFloat(const json* aParent, const char* aKey)
+{
+    const json* value = Find(aParent, aKey);
+    return value != nullptr ? JsonNumber::Float(*value) : json(nullptr).get<float>();
 }
 
 // Any JSON number or boolean; a fraction is truncated toward zero and the result wraps to 32 bits as the
@@ -214,10 +222,10 @@ void ReadDocument(const json& aDocument, EngineCreateParameters& aParameters)
     if (const json* clear = Find(window, "clear_color"))
     {
         // All four are read before any is stored.
-        const float r = Required<float>(clear, "r");
-        const float g = Required<float>(clear, "g");
-        const float b = Required<float>(clear, "b");
-        const float a = Required<float>(clear, "a");
+        const float r = RequiredFloat(clear, "r");
+        const float g = RequiredFloat(clear, "g");
+        const float b = RequiredFloat(clear, "b");
+        const float a = RequiredFloat(clear, "a");
         aParameters.myClearColor = {r, g, b, a};
     }
 

@@ -44,6 +44,20 @@ bool IsCoverageBitmap(const FT_Bitmap& aBitmap)
     return aBitmap.pixel_mode == FT_PIXEL_MODE_GRAY && aBitmap.buffer != nullptr;
 }
 
+// FreeType refuses to render an outline whose pixel box leaves the 16-bit range; such a glyph was always left
+// out without moving the pen, and still is.
+bool RenderWouldFail(const FT_GlyphSlotRec& aSlot)
+{
+    if (aSlot.format != FT_GLYPH_FORMAT_OUTLINE)
+    {
+        return false;
+    }
+    const long left = aSlot.bitmap_left;
+    const long top = aSlot.bitmap_top;
+    return left < -0x8000 || left + static_cast<long>(aSlot.bitmap.width) > 0x7fff ||
+           top - static_cast<long>(aSlot.bitmap.rows) < -0x8000 || top > 0x7fff;
+}
+
 // Pixels that would land outside the atlas are dropped: edge offsets and a stroked bitmap a pixel larger than its
 // cell can reach past the last row or column.
 uint32_t* AtlasPixel(InternalTextAndFontData& aFont, int aX, int aY)
@@ -186,7 +200,10 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
     int rowBottom = 0;
     for (FT_ULong character = 32; character <= 255; ++character)
     {
-        if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
+        // Loaded without rendering first: the slot then holds the size its bitmap will have, so a glyph that
+        // cannot fit the atlas is dropped before a damaged font makes FreeType render it at tens of thousands of
+        // pixels a side.
+        if (FT_Load_Char(face, character, FT_LOAD_DEFAULT) != 0 || RenderWouldFail(*face->glyph))
         {
             continue;
         }
@@ -211,11 +228,11 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
         if (border > 0)
         {
             DrawBorder(aLibrary, face, character, aBorder, penX, penY, aFont);
-            // The border pass replaced the loaded glyph.
-            if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
-            {
-                continue;
-            }
+        }
+        // The border pass replaced the loaded glyph, and the first load did not render it.
+        if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
+        {
+            continue;
         }
 
         const FT_GlyphSlot slot = face->glyph;

@@ -162,7 +162,7 @@ bool TextService::Render(Text& aText, SpriteShader* aCustomShader, bool aImmedia
             instance.myColor = aText.myColor;
             instance.myUVRect = {quad.myGlyph->myUVMinX, quad.myGlyph->myUVMinY, quad.myGlyph->myUVMaxX,
                                  quad.myGlyph->myUVMaxY};
-            instance.mySortOrder = aText.mySortOrder + static_cast<int>(i) + 1;
+            instance.mySortOrder = OffsetSortOrder(aText.mySortOrder, static_cast<long long>(i) + 1);
             if (aImmediate)
             {
                 scope.Draw(instance);

@@ -4,6 +4,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -107,6 +109,13 @@ TEST(YLevelColors, ReadsAnAuthoredFileAndReportsBadEntries)
             EXPECT_EQ(aError.id, id);
         }
     }
+    // Numbers beyond the float range are clamped to it.
+    folder.Write("YLevelColors.json", R"({"Colors":{"Background":[{"YLevel":1e39,"Color":[-1e300,0,1e39,1]}]}})");
+    const YLevelColors clamped(file);
+    ASSERT_EQ(clamped.GetBackground().size(), 1u);
+    EXPECT_EQ(clamped.GetBackground()[0].myYLevel, FLT_MAX);
+    EXPECT_EQ(clamped.GetBackground()[0].myColor, Color(-FLT_MAX, 0, FLT_MAX, 1));
+
     folder.Write("YLevelColors.json", "{ not json");
     EXPECT_THROW(YLevelColors{file}, nlohmann::json::parse_error);
 }

@@ -254,6 +254,11 @@ TEST(ParseDdsImage, RefusesBrokenAndUnsupportedFiles)
     cases.push_back({"1D texture", edited(goodDx10, 128 + 4, 2)});
     cases.push_back({"volume", edited(good, 4 + 108, 0x200000)});
     cases.push_back({"partial cube", edited(good, 4 + 108, 0x200 | 0x400)});
+    // 16384 x 16384 x 16 bytes is 2^32: a 32-bit pitch wraps to 0 and the missing pixels would pass unnoticed.
+    DdsImage huge = MakeImage(DdsFormat::R32G32B32A32_FLOAT, 1, 1, 1);
+    huge.myWidth = huge.myHeight = 16384;
+    huge.myBytes.clear();
+    cases.push_back({"float level of 4 GiB without its pixels", EncodeDdsImage(huge)});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.myName);

@@ -224,6 +224,20 @@ TEST(FbxReader, EveryEncodingReadsTheSameTree)
     }
 }
 
+TEST(FbxReader, EmptyArraysReadAsEmpty)
+{
+    FbxFile::Record root;
+    root.myChildren.push_back(
+        FbxGen::MakeRecord("Empty", {FbxGen::DoubleArray({}), FbxGen::Int64Array({}), FbxGen::Int32Array({})}));
+    const FbxFile::Document document = ParseBytes(FbxGen::WriteBinary(root, {}));
+    const FbxFile::Record* empty = document.myRoot.FindChild("Empty");
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->myValues.size(), 3u);
+    EXPECT_TRUE(empty->myValues[0].myNumbers.empty());
+    EXPECT_TRUE(empty->myValues[1].myIntegers.empty());
+    EXPECT_TRUE(empty->myValues[2].myIntegers.empty());
+}
+
 TEST(FbxReader, HeaderChecksGiveTheirTexts)
 {
     TempFolder folder;

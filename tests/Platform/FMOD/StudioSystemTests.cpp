@@ -135,6 +135,13 @@ TEST_F(StudioSystemTest, BanksThatAreNotValidAreRefusedWithANullBank)
         {"wrong version", "{\"format\": \"vesk-audio-bank\", \"version\": 2}", FMOD_ERR_FORMAT},
         {"wrong key type", BankJson("{\"path\": \"event:/A\", \"file\": \"a.wav\", \"loop\": 1}"), FMOD_ERR_FORMAT},
         {"negative volume", BankJson("{\"path\": \"event:/A\", \"file\": \"a.wav\", \"volume\": -1}"), FMOD_ERR_FORMAT},
+        // Gains past +60 dB could multiply to infinity, which turns silence into NaN for the whole mix.
+        {"bus volume beyond the float range", BankJson("", "{\"path\": \"bus:/A\", \"volume\": 1e39}"),
+         FMOD_ERR_FORMAT},
+        {"event volume over 1000", BankJson("{\"path\": \"event:/A\", \"file\": \"a.wav\", \"volume\": 1001}"),
+         FMOD_ERR_FORMAT},
+        {"fade-out over an hour", BankJson("{\"path\": \"event:/A\", \"file\": \"a.wav\", \"fadeOut\": 1e15}"),
+         FMOD_ERR_FORMAT},
         {"unknown bus", BankJson(EventJson("A", "a.wav", "bus:/VOICE")), FMOD_ERR_FORMAT},
         {"duplicate bus", BankJson("", "{\"path\": \"bus:/A\"}, {\"path\": \"bus:/A\"}"), FMOD_ERR_FORMAT},
         {"duplicate event", BankJson(EventJson("A", "a.wav", "bus:/") + "," + EventJson("A", "b.wav", "bus:/")),

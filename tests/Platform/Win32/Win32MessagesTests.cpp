@@ -192,6 +192,12 @@ TEST_F(LoadImageW_, LoadsIconsAndSetIconSwapsThem)
     EXPECT_EQ(Win32Test::GetWindowIcon(window, ICON_BIG), icon);
     EXPECT_EQ(Win32Test::GetWindowIcon(window, ICON_SMALL), nullptr);
     EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+
+    // A destroyed icon is gone; the window it was set on keeps its handle.
+    EXPECT_EQ(DestroyIcon(icon), TRUE);
+    EXPECT_FALSE(Win32Test::GetIconSize(icon, width, height));
+    EXPECT_EQ(DestroyIcon(icon), FALSE);
+    EXPECT_EQ(Win32Test::GetWindowIcon(window, ICON_BIG), icon);
 }
 
 using ShowCursor_ = Win32WindowTest;

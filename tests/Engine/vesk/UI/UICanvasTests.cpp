@@ -54,6 +54,14 @@ TEST(UICanvas, KeepsDefaultsForMissingOrUnusableValues)
     EXPECT_STREQ(windowsPath.myName.GetString(), "Pause");
 }
 
+TEST(UICanvas, NumbersBeyondTheIntRangeAreClamped)
+{
+    UICanvas canvas;
+    canvas.ParseDocument("A.canvas", json::parse(R"({"referenceResolution": [1e300, 1], "renderOrder": [3e9, -1e20, 1]})"));
+    EXPECT_EQ(canvas.myReferenceResolution, (Vector2<int>{INT32_MAX, 1}));
+    EXPECT_EQ(canvas.myRenderOrder, (std::vector<int32_t>{INT32_MAX, INT32_MIN, 1}));
+}
+
 TEST(UICanvas, BrokenDocumentsFailTheLoad)
 {
     UICanvas canvas;

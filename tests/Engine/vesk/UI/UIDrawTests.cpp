@@ -206,6 +206,35 @@ TEST_F(UIDrawTest, ATogglesCheckmarkShowsOnlyWhenOnAndSortsAbove)
     EXPECT_EQ(toggle.myBackground.mySpriteInstance.mySortOrder, 2);
 }
 
+// The parts drawn above an element's own order stay at the top of the range instead of wrapping below it.
+TEST_F(UIDrawTest, SortOrdersAboveTheElementSaturate)
+{
+    const std::string white = Solid("T_White.tga", WHITE);
+    UICanvas canvas = MakeCanvas(
+        {{"uiElements",
+          {{{"type", "Toggle"},
+            {"renderOrder", INT32_MAX},
+            {"data",
+             {{"defaultOn", true}, {"background", {{"sceneReference", white}}}, {"checkmark", {{"sceneReference", white}}}}}},
+           {{"type", "Slider"},
+            {"renderOrder", INT32_MAX - 1},
+            {"data",
+             {{"background", {{"sceneReference", white}}},
+              {"fill", {{"sceneReference", white}}},
+              {"handle", {{"sceneReference", white}}}}}}}}});
+    for (UIElement& element : canvas.myElements)
+    {
+        DrawUIElement(canvas, element, FULL_HD);
+    }
+    const UIToggle& toggle = std::get<UIToggle>(canvas.myElements[0].myKind);
+    const UISlider& slider = std::get<UISlider>(canvas.myElements[1].myKind);
+    EXPECT_EQ(toggle.myCheckmark.mySpriteInstance.mySortOrder, INT32_MAX);
+    EXPECT_EQ(toggle.myBackground.mySpriteInstance.mySortOrder, INT32_MAX);
+    EXPECT_EQ(slider.myFill.mySpriteInstance.mySortOrder, INT32_MAX);
+    EXPECT_EQ(slider.myHandle.mySpriteInstance.mySortOrder, INT32_MAX);
+    EXPECT_EQ(slider.myBackground.mySpriteInstance.mySortOrder, INT32_MAX - 1);
+}
+
 TEST_F(UIDrawTest, HideSkipAndOneLevelOfGroups)
 {
     const std::string white = Solid("T_White.tga", WHITE);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -64,6 +66,38 @@ TEST(UIElement, ReadsCommonKeysWithTheLibrarysNumberRules)
     EXPECT_EQ(c.myGroupIndex, 4);
     EXPECT_EQ(c.myHiercharyDisplayOrder, 9);
     EXPECT_TRUE(c.myHide);
+}
+
+// Numbers beyond the range of the field they fill are clamped to it: converting them would be undefined.
+TEST(UIElement, NumbersBeyondTheirFieldsRangeAreClamped)
+{
+    const UIElement element = Read(R"({"type": "Slider", "renderOrder": 3e9, "groupIndex": -1e300,
+        "hiercharyDisplayOrder": 1e10, "size": [1e39, -1e39], "position": [2.5e38, 0],
+        "data": {"defaultValue": 1e39, "minValue": -1e39, "maxValue": 1e300, "navigation": [1e300, -1e300, 5e9, 1],
+        "mouseSelectionBounds": [1e40, 1], "background": {"tint": [1e39, 0, 0, 1]}, "fill": {}, "handle": {}}})");
+    const UIElementCommonData& c = element.myCommon;
+    EXPECT_EQ(c.myRenderOrder, INT32_MAX);
+    EXPECT_EQ(c.myGroupIndex, INT32_MIN);
+    EXPECT_EQ(c.myHiercharyDisplayOrder, INT32_MAX);
+    EXPECT_EQ(c.mySize, (Vector2<float>{FLT_MAX, -FLT_MAX}));
+    EXPECT_EQ(c.myPosition, (Vector2<float>{2.5e38f, 0}));
+    const UISlider& slider = std::get<UISlider>(element.myKind);
+    EXPECT_EQ(slider.myDefaultValue, FLT_MAX);
+    EXPECT_EQ(slider.myMinValue, -FLT_MAX);
+    EXPECT_EQ(slider.myMaxValue, FLT_MAX);
+    EXPECT_EQ(slider.myNavigation.myUp, INT32_MAX);
+    EXPECT_EQ(slider.myNavigation.myDown, INT32_MIN);
+    EXPECT_EQ(slider.myNavigation.myLeft, INT32_MAX);
+    EXPECT_EQ(slider.myNavigation.myMouseSelectionBounds, (Vector2<float>{FLT_MAX, 1}));
+    EXPECT_EQ(slider.myBackground.myTint.r, FLT_MAX);
+
+    const UIText text = std::get<UIText>(
+        Read(R"({"type": "Text", "data": {"fontSize": 1e10, "fontScale": -1e39, "horizontalAlign": -3e9}})").myKind);
+    EXPECT_EQ(text.myFontSize, INT32_MAX);
+    EXPECT_EQ(text.myFontScale, -FLT_MAX);
+    EXPECT_EQ(text.myHorizontalAlign, INT32_MIN);
+    // A slider whose "data" is no object still fails the load with the library's own error.
+    EXPECT_THROW(Read(R"({"type": "Slider", "data": [1]})"), json::type_error);
 }
 
 TEST(UIElement, ReportsAMissingOrUnknownTypeAndKeepsAnImage)

@@ -85,7 +85,7 @@ TEST_F(TextureManagerTest, MissingFileGivesAStablePlaceholder)
     EXPECT_EQ(missing->GetPixelSize(), (Vector2ui{512, 512}));
     EXPECT_FLOAT_EQ(missing->GetRelativeSize().y, 0.3f);
     EXPECT_EQ(missing->GetName(), "Textures/missing.dds");
-    EXPECT_TRUE(missing->GetPath().empty());
+    EXPECT_EQ(missing->GetPath(), "Textures/missing.dds");
     EXPECT_EQ(missing->GetSrgbMode(), SrgbMode::Default);
     EXPECT_EQ(missing->GetShaderResourceView(), Textures().GetErrorTexture());
     EXPECT_EQ(Textures().GetTexture("Textures/missing.dds", SrgbMode::ForceSrgb), missing);
@@ -95,19 +95,52 @@ TEST_F(TextureManagerTest, MissingFileGivesAStablePlaceholder)
     EXPECT_TRUE(Textures().GetTexture(nullptr)->IsPlaceholder());
 }
 
-TEST_F(TextureManagerTest, FailedReloadTurnsTheSameObjectIntoAPlaceholder)
+TEST_F(TextureManagerTest, FailedReloadShowsThePlaceholderUntilTheFileIsFixed)
 {
-    const std::string path = Write("b.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {0, 0, 255, 255}));
-    Texture* texture = Textures().GetTexture(path.c_str());
-    ASSERT_FALSE(texture->IsPlaceholder());
-    myFolder.Write("b.dds", "not a texture");
-    Textures().ReloadTexture(path);
-    EXPECT_TRUE(texture->IsPlaceholder());
-    EXPECT_EQ(Textures().GetTexture(path.c_str()), texture);
-    // A placeholder has no path to reload from, even when the file comes back.
-    Write("b.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {0, 0, 255, 255}));
-    Textures().ReloadTexture(path);
-    EXPECT_TRUE(texture->IsPlaceholder());
+    for (const SrgbMode mode : {SrgbMode::Default, SrgbMode::ForceSrgb})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const std::string path = Write("b.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {0, 0, 255, 255}));
+        const std::string key = TextureManager::MakeKey(path, mode);
+        Texture* texture = Textures().GetTexture(path.c_str(), mode);
+        ASSERT_FALSE(texture->IsPlaceholder());
+        myFolder.Write("b.dds", "not a texture");
+        Textures().ReloadTexture(key);
+        EXPECT_TRUE(texture->IsPlaceholder());
+        EXPECT_EQ(texture->GetShaderResourceView(), Textures().GetErrorTexture());
+        EXPECT_EQ(Textures().GetTexture(path.c_str(), mode), texture);
+        // The next good write brings the texture back, in the same object and with the mode it was asked for.
+        Write("b.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 8, 4, {0, 0, 255, 255}));
+        Textures().ReloadTexture(key);
+        EXPECT_FALSE(texture->IsPlaceholder());
+        EXPECT_EQ(texture->GetPixelSize(), (Vector2ui{8, 4}));
+        EXPECT_EQ(texture->GetSrgbMode(), mode);
+        EXPECT_EQ(FormatOf(texture), mode == SrgbMode::ForceSrgb ? DXGI_FORMAT_B8G8R8A8_UNORM_SRGB
+                                                                  : DXGI_FORMAT_B8G8R8A8_UNORM);
+        EXPECT_EQ(Textures().GetCachedCount(), mode == SrgbMode::Default ? 1u : 2u);
+    }
+}
+
+// A file that is broken from the start is watched too, so fixing it loads it.
+TEST_F(TextureManagerTest, AFileBrokenAtTheFirstLoadLoadsOnceFixed)
+{
+    const auto path = myFolder.Write("d.png", "not an image").string();
+    FileWatcher watcher;
+    myContext.GetEngine()->GetCreateParameters().myDebugFeatures = ToBits(DebugFeature::Filewatcher);
+    myContext.GetEngine()->SetFileWatcherForTesting(&watcher);
+    Texture* texture = Textures().GetTexture(path.c_str(), SrgbMode::ForceSrgb);
+    myContext.GetEngine()->SetFileWatcherForTesting(nullptr);
+    ASSERT_TRUE(texture->IsPlaceholder());
+    Write("d.png", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 2, 2, {1, 1, 1, 255}));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    for (int attempt = 0; attempt < 200 && texture->IsPlaceholder(); ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        watcher.FlushChanges();
+    }
+    EXPECT_FALSE(texture->IsPlaceholder());
+    EXPECT_EQ(texture->GetPixelSize(), (Vector2ui{2, 2}));
+    EXPECT_EQ(FormatOf(texture), DXGI_FORMAT_R8G8B8A8_UNORM_SRGB);
 }
 
 TEST_F(TextureManagerTest, ReloadReplacesTheViewInPlace)

@@ -66,6 +66,27 @@ protected:
     ModelFactory* myFactory = nullptr;
 };
 
+// The engine's file watching switched on for one test, and off again after it.
+struct WatchedFiles
+{
+    WatchedFiles()
+    {
+        myEngine->GetCreateParameters().myDebugFeatures |= static_cast<uint32_t>(DebugFeature::Filewatcher);
+        myEngine->SetFileWatcherForTesting(&myWatcher);
+    }
+    ~WatchedFiles()
+    {
+        myEngine->SetFileWatcherForTesting(nullptr);
+        myEngine->GetCreateParameters().myDebugFeatures = myFeatures;
+    }
+    WatchedFiles(const WatchedFiles&) = delete;
+    WatchedFiles& operator=(const WatchedFiles&) = delete;
+
+    Engine* myEngine = Engine::GetInstance();
+    uint32_t myFeatures = myEngine->GetCreateParameters().myDebugFeatures;
+    FileWatcher myWatcher;
+};
+
 Vector4f ColorOf(const ModelVertex& aVertex)
 {
     return {aVertex.myColors[0][0], aVertex.myColors[0][1], aVertex.myColors[0][2], aVertex.myColors[0][3]};
@@ -122,11 +143,8 @@ TEST_F(ModelFactoryTest, PrimitivesAreBuiltAtStart)
 
 TEST_F(ModelFactoryTest, SkinnedModelLoadsOnceAndReloadsWhenItsFileChanges)
 {
-    Engine* engine = Engine::GetInstance();
-    const uint32_t features = engine->GetCreateParameters().myDebugFeatures;
-    engine->GetCreateParameters().myDebugFeatures |= static_cast<uint32_t>(DebugFeature::Filewatcher);
-    FileWatcher watcher;
-    engine->SetFileWatcherForTesting(&watcher);
+    WatchedFiles watched;
+    FileWatcher& watcher = watched.myWatcher;
 
     const std::string path = Write("Bar.fbx", Orv::Test::MakeSkinnedBar());
     const std::shared_ptr<Model> bar = myFactory->GetModel(path);
@@ -166,9 +184,38 @@ TEST_F(ModelFactoryTest, SkinnedModelLoadsOnceAndReloadsWhenItsFileChanges)
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->GetMeshes().size(), 2u);
     EXPECT_EQ(D3D11Test::ReadBuffer(bar->GetMeshes()[0].myVertexBuffer).size(), 4u * 180u);
+}
 
-    engine->SetFileWatcherForTesting(nullptr);
-    engine->GetCreateParameters().myDebugFeatures = features;
+TEST_F(ModelFactoryTest, AModelBrokenByAWriteComesBackAtTheNextGoodWrite)
+{
+    WatchedFiles watched;
+    FileWatcher& watcher = watched.myWatcher;
+    const std::string path = Write("Bar.fbx", Orv::Test::MakeSkinnedBar());
+    const std::vector<uint8_t> good = Orv::Test::FbxBytes(Orv::Test::MakeSkinnedBar(), Orv::Test::FbxFormat::Binary7400);
+    const std::shared_ptr<Model> bar = myFactory->GetModel(path);
+    ASSERT_NE(bar, nullptr);
+
+    // Each write is dated later than the last, so the watcher sees it whatever the clock's resolution.
+    auto writeAndFlushUntil = [&](const std::vector<uint8_t>& aBytes, bool aExpectModel) {
+        const auto written = std::filesystem::last_write_time(path);
+        Orv::Test::WriteBytes(path, aBytes.data(), aBytes.size());
+        std::filesystem::last_write_time(path, written + std::chrono::seconds(2));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::shared_ptr<Model> model = bar;
+        while ((model == bar || (model != nullptr) != aExpectModel) && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            watcher.FlushChanges();
+            model = myFactory->GetModel(path);
+        }
+        return model;
+    };
+    // Cut short: the cached model is dropped and the broken file makes none.
+    EXPECT_EQ(writeAndFlushUntil(std::vector<uint8_t>(good.begin(), good.begin() + 600), false), nullptr);
+    const std::shared_ptr<Model> fixed = writeAndFlushUntil(good, true);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_NE(fixed, bar);
+    EXPECT_EQ(fixed->GetMeshes().size(), 2u);
 }
 
 TEST_F(ModelFactoryTest, VertexColoursAndTexturesByName)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,34 @@ TEST_F(ParticleEmitterTest, ReadsRunSettingsByTheirJsonTypes)
         EXPECT_FALSE(emitter.myPlaying);
         EXPECT_EQ(emitter.myPropertyNames.size(), 12u);
     }
+}
+
+// Numbers beyond what their fields hold: a pool of a billion particles would take about 300 GB, and a double
+// beyond the float range has no float to become.
+TEST_F(ParticleEmitterTest, HugeNumbersAreCutToWhatTheFieldsHold)
+{
+    Orv::Test::ScopedAssertCapture capture;
+    const ParticleEmitter emitter = LoadEmitter(myFolder, R"({"count": 1e9, "duration": 1e39,
+        "particle-interval": -1e300, "Lifetime": {"min": 1e39, "max": -1e39},
+        "Scale": {"function": 1e20, "start": 1e300, "end": 2}, "Color": {"r": 1e39, "g": 0, "b": 0, "a": 1}})");
+    EXPECT_EQ(emitter.myParticles.size(), static_cast<size_t>(ParticleEmitter::MAX_PARTICLE_COUNT));
+    EXPECT_EQ(emitter.myInstances.size(), static_cast<size_t>(ParticleEmitter::MAX_PARTICLE_COUNT));
+    EXPECT_TRUE(capture.Contains("count <= MAX_PARTICLE_COUNT && \"Particle count over the maximum\""));
+    EXPECT_EQ(emitter.myDuration, FLT_MAX);
+    EXPECT_EQ(emitter.myParticleInterval, -FLT_MAX);
+    const ParticleConstant& lifetime = emitter.myProperties.at("Lifetime").GetConstant();
+    EXPECT_EQ(lifetime.myMin, FLT_MAX);
+    EXPECT_EQ(lifetime.myMax, -FLT_MAX);
+    const ParticleEasing& scale = emitter.myProperties.at("Scale").GetEasing();
+    EXPECT_EQ(scale.myFunction, INT32_MAX);
+    EXPECT_EQ(scale.myStart, FLT_MAX);
+    EXPECT_EQ(emitter.myProperties.at("Color").GetColor().r, FLT_MAX);
+
+    // The largest pool itself is taken without a report.
+    capture.Clear();
+    const ParticleEmitter largest = LoadEmitter(myFolder, R"({"count": 100000})");
+    EXPECT_EQ(largest.myParticles.size(), 100000u);
+    EXPECT_EQ(capture.Count(), 0u);
 }
 
 TEST_F(ParticleEmitterTest, ReadsPropertiesAndZeroesWhatIsMissingOrMistyped)

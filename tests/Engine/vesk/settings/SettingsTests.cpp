@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -137,6 +138,11 @@ TEST(LoadSettings, ReadsEachKey)
         {"clear colour", R"({"window_settings": {"title": "T", "clear_color": {"r": 0.5, "g": 0.25, "b": 1, "a": 0}}})",
          Titled([](auto& r) {
              r.myClearColor = {0.5f, 0.25f, 1.0f, 0.0f};
+         })},
+        {"clear colour beyond the float range is clamped",
+         R"({"window_settings": {"title": "T", "clear_color": {"r": 1e39, "g": -1e300, "b": true, "a": 3}}})",
+         Titled([](auto& r) {
+             r.myClearColor = {FLT_MAX, -FLT_MAX, 1.0f, 3.0f};
          })},
         {"clear colour without alpha keeps the paths and the title",
          R"({"assets_path": {"engine": "e", "game": "g"},

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include FT_MODULE_H
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -164,6 +168,62 @@ TEST(FontAtlasBuilder, UnreadableFontsFail)
     }
     InternalTextAndFontData font;
     EXPECT_FALSE(FontAtlasBuilder::Build(nullptr, DEFAULT_FONT, 14, 0, font));
+}
+
+namespace
+{
+// A FreeType library whose allocations are watched, to see how large the bitmaps it renders get.
+class WatchedFreeTypeLibrary
+{
+public:
+    WatchedFreeTypeLibrary()
+    {
+        EXPECT_EQ(FT_New_Library(&myMemory, &myLibrary), 0);
+        FT_Add_Default_Modules(myLibrary);
+    }
+    ~WatchedFreeTypeLibrary() { FT_Done_Library(myLibrary); }
+    FT_Library Get() const { return myLibrary; }
+    size_t GetLargestAllocation() const { return myLargest; }
+
+private:
+    static void* Allocate(FT_Memory aMemory, long aSize)
+    {
+        Note(aMemory, aSize);
+        return std::malloc(static_cast<size_t>(aSize));
+    }
+    static void Free(FT_Memory, void* aBlock) { std::free(aBlock); }
+    static void* Reallocate(FT_Memory aMemory, long, long aSize, void* aBlock)
+    {
+        Note(aMemory, aSize);
+        return std::realloc(aBlock, static_cast<size_t>(aSize));
+    }
+    static void Note(FT_Memory aMemory, long aSize)
+    {
+        size_t& largest = static_cast<WatchedFreeTypeLibrary*>(aMemory->user)->myLargest;
+        largest = std::max(largest, static_cast<size_t>(aSize));
+    }
+
+    size_t myLargest = 0;
+    FT_MemoryRec_ myMemory{this, &Allocate, &Free, &Reallocate};
+    FT_Library myLibrary = nullptr;
+};
+} // namespace
+
+// At 1500 points most glyphs are far larger than the atlas; a damaged font can make them larger still. Those are
+// left out without being rendered (a 'W' alone would be a bitmap of about 3 MB).
+TEST(FontAtlasBuilder, GlyphsThatCannotFitAreNeverRendered)
+{
+    for (const uint8_t border : {uint8_t{0}, uint8_t{2}})
+    {
+        SCOPED_TRACE(static_cast<int>(border));
+        WatchedFreeTypeLibrary library;
+        InternalTextAndFontData font;
+        ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, 1500, border, font));
+        EXPECT_FALSE(IsFilled(font.myGlyphs['W']));
+        EXPECT_FALSE(IsFilled(font.myGlyphs['M']));
+        EXPECT_TRUE(IsFilled(font.myGlyphs[' ']));
+        EXPECT_LT(library.GetLargestAllocation(), size_t{1} << 20);
+    }
 }
 
 TEST(FontAtlasBuilder, EdgeOffsets)

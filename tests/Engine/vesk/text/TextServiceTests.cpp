@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,15 @@ TEST_F(TextServiceTest, QueuedTextPlacesLinesAndCapsAt128Glyphs)
     ASSERT_TRUE(text.Render(false));
     ASSERT_EQ(Drawer().my2DQueue.size(), 128u);
     EXPECT_EQ(Drawer().my2DQueue.back().my2DInstances->mySortOrder, 10 + 128);
+
+    // A canvas may set the order to the top of the range; the glyphs above it stay there.
+    Drawer().my2DQueue.clear();
+    text.mySortOrder = INT_MAX - 1;
+    text.SetText("abc");
+    ASSERT_TRUE(text.Render(false));
+    ASSERT_EQ(Drawer().my2DQueue.size(), 3u);
+    EXPECT_EQ(Drawer().my2DQueue[0].my2DInstances->mySortOrder, INT_MAX);
+    EXPECT_EQ(Drawer().my2DQueue[2].my2DInstances->mySortOrder, INT_MAX);
 }
 
 TEST_F(TextServiceTest, OneTextQueuedTwiceInAFrameDrawsBothLines)
