@@ -81,13 +81,7 @@ protected:
             }
         }
         Orv::SettingsTest::SetAssetPaths(ORV_GENERATED_DIR "/engine", folder.string(), ORV_GENERATED_DIR "/cooked");
-        GameServices::ourTestClock.myTotalTime = 1.0f;
-        GameServices::ourTestClock.myUnscaledTotalTime = 1.0f;
-        Orv::Engine::GetInstance()->SetTimeScale(1.0f);
-        gSelectedLevel = 0;
-        gHardcoreMode = false;
-        gDeathCount = 0;
-        gIsPaused = false;
+        PlayerTest::ResetPlayState();
         LoadCanvases();
         GameServices::myCamera = std::make_unique<Orv::Camera>();
         GameServices::myCamera->SetPerspectiveProjection(90.0f, GameServices::GetResolution(), 1500.0f, 5000.0f);

@@ -122,6 +122,21 @@ struct Box
     BoxCollider2D myCollider;
 };
 
+// The play state a run starts from: the clock at 1 s, time scale 1, an easy run from the top, nothing counted,
+// not paused and no level start written.
+inline void ResetPlayState()
+{
+    GameServices::ourTestClock.myTotalTime = 1.0f;
+    GameServices::ourTestClock.myUnscaledTotalTime = 1.0f;
+    Orv::Engine::GetInstance()->SetTimeScale(1.0f);
+    gSelectedLevel = 0;
+    gHardcoreMode = false;
+    gDeathCount = 0;
+    gPlayTime = 0.0f;
+    gIsPaused = false;
+    std::fill(std::begin(gLevelStartPositions), std::end(gLevelStartPositions), Orv::Vector3<float>{});
+}
+
 class PlayerRig : public GameTest::GraphicsSuite<GameTest::GameFixture>
 {
 protected:
@@ -131,15 +146,7 @@ protected:
         Orv::SettingsTest::SetAssetPaths(ORV_GENERATED_DIR "/engine", myFolder.GetPath().string(),
                                          ORV_GENERATED_DIR "/cooked");
         SetStep(1.0f / 64.0f);
-        GameServices::ourTestClock.myTotalTime = 1.0f;
-        GameServices::ourTestClock.myUnscaledTotalTime = 1.0f;
-        Orv::Engine::GetInstance()->SetTimeScale(1.0f);
-        gSelectedLevel = 0;
-        gHardcoreMode = false;
-        gDeathCount = 0;
-        gPlayTime = 0.0f;
-        gIsPaused = false;
-        std::fill(std::begin(gLevelStartPositions), std::end(gLevelStartPositions), Orv::Vector3<float>{});
+        ResetPlayState();
 
         WriteSheet();
         myFolder.Write("LandParticle.kvp", R"({"count": 4, "Lifetime": {"min": 1.0}})");
