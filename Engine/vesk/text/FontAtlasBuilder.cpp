@@ -180,11 +180,12 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
     {
         return false;
     }
-    // Design-unit values over 64, not the size-scaled metrics: the same at every size. Layouts were made with
-    // these numbers, so they stay.
-    aFont.myAscent = face->ascender / 64.f;
-    aFont.myDescent = -(face->descender) / 64.f;
-    aFont.myLineHeight = face->height / 64.f;
+    // The metrics of the face at the size the glyphs are rendered at, in 26.6 pixels: the face's own values are in
+    // design units and do not change with the size.
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    aFont.myAscent = static_cast<float>(metrics.ascender) / 64.f;
+    aFont.myDescent = -static_cast<float>(metrics.descender) / 64.f;
+    aFont.myLineHeight = static_cast<float>(metrics.height) / 64.f;
     aFont.myLineGap = aFont.myLineHeight - (aFont.myAscent + aFont.myDescent);
 
     if (FT_Load_Char(face, 'x', FT_LOAD_DEFAULT) != 0)
@@ -276,6 +277,12 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
         glyph.myCharacter = static_cast<int>(character);
         aFont.myGlyphs[character] = glyph;
         penX += bitmapWidth + GLYPH_SPACING + 2 * border;
+    }
+    // A space moves the pen by the space glyph's own advance, in drawing and in measuring alike; the value from
+    // "x" stays for a face without a space glyph.
+    if (aFont.myGlyphs[' '].myAdvanceX > 0)
+    {
+        aFont.mySpaceAdvance = aFont.myGlyphs[' '].myAdvanceX;
     }
     return true;
 }

@@ -47,7 +47,8 @@ public:
     std::array<Glyph, GLYPH_COUNT> myGlyphs{};
     int myAtlasWidth = 0;
     int myAtlasHeight = 0;
-    // Width of "x" in 26.6 units divided by 256.
+    // How far a space moves the pen, in whole pixels: the space glyph's advance (for a face without one, the width
+    // of "x" in 26.6 units divided by 256).
     int mySpaceAdvance = 0;
     int myFontSize = 0;
     // R, G, B, A bytes in memory order per pixel, row 0 at the top; kept after the upload.
@@ -57,6 +58,7 @@ public:
     // itself needs no complete texture type.
     std::shared_ptr<Texture> myTexture;
     ID3D11ShaderResourceView* myAtlasView = nullptr;
+    // Pixels at the font's size, from the size-scaled face metrics.
     float myAscent = 0.f;
     float myDescent = 0.f;
     float myLineGap = 0.f;

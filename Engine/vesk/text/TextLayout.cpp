@@ -32,7 +32,7 @@ size_t PlaceGlyphs(const InternalTextAndFontData& aFont, std::string_view aText,
         }
         else if (character == ' ')
         {
-            penX += static_cast<float>(aFont.mySpaceAdvance + glyph.myAdvanceX);
+            penX += static_cast<float>(aFont.mySpaceAdvance);
         }
         else
         {

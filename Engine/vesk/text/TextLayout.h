@@ -29,12 +29,12 @@ struct GlyphQuad
 using GlyphQuads = std::array<GlyphQuad, MAX_GLYPHS>;
 
 // The drawing walk over the first MAX_GLYPHS bytes: each byte gets the quad at the current pen, then moves the pen
-// ('\n' back to x 0 one line down; a space by the space advance plus the space glyph's advance; others by their
-// advance). A rotation other than 0 turns every quad's corner about the centre of their bounds. Returns the count.
+// ('\n' back to x 0 one line down; a space by the space advance; others by their advance). A rotation other than 0
+// turns every quad's corner about the centre of their bounds. Returns the count.
 size_t PlaceGlyphs(const InternalTextAndFontData& aFont, std::string_view aText, float aScale, float aRotation,
                    GlyphQuads& aQuads);
 
-// Widest line x scale; a space counts only the space advance here, so spaced text draws wider than it measures.
+// Widest line x scale, by the same advances as the drawing walk, so a text is placed by the width it draws.
 float MeasureWidth(const InternalTextAndFontData& aFont, std::string_view aText, float aScale);
 
 // Character-wise wrapping into a box: characters are appended while aWidthOf(line) fits the box width, and lines

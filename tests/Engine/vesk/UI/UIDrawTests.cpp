@@ -269,17 +269,18 @@ TEST_F(UIDrawTest, TextLinesAlignInTheirBox)
     UIText& text = std::get<UIText>(canvas.myElements[0].myKind);
     ASSERT_NE(text.myTextObject.GetFont(), nullptr) << "the default font did not load";
 
-    // The box spans x 760..1160 and y 440..640. The default font (Liberation Sans) has an ascent of 1854 / 64 =
-    // 28.96875 and a descent of 434 / 64 = 6.78125, so a line is 35.75 high; at 40 points "Hi" advances 40 + 12
-    // pixels, so the right-aligned line starts at 1160 - 52. The position is the baseline's: top minus ascent.
+    // The box spans x 760..1160 and y 440..640. The default font (Liberation Sans, 2048 units per em, ascender
+    // 1854, descender -434) at 40 points is 55.56 pixels per em: an ascent of 50.29 and a descent of 11.77, rounded
+    // up to 51 and 12, so a line's ink is 63 high; "Hi" advances 40 + 12 pixels, so the right-aligned line starts
+    // at 1160 - 52. The position is the baseline's: top minus ascent.
     const struct
     {
         int myVertical;
         float myY;
     } cases[] = {
-        {0, 640 - 28.96875f},                               // top
-        {1, 640 - (200 - 35.75f) * 0.5f - 28.96875f},       // middle
-        {2, 640 - (200 - 35.75f) - 28.96875f},              // bottom
+        {0, 640 - 51.0f},                        // top
+        {1, 640 - (200 - 63.0f) * 0.5f - 51.0f}, // middle
+        {2, 640 - (200 - 63.0f) - 51.0f},        // bottom
     };
     for (const auto& c : cases)
     {

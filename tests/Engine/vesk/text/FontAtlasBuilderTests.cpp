@@ -139,20 +139,37 @@ TEST(FontAtlasBuilder, PlainGlyphsFillAllChannelsAndBordersOnlyAlpha)
     EXPECT_GT(outlineOnly, 1000u);
 }
 
-TEST(FontAtlasBuilder, MetricsAreDesignUnitsOver64AtEverySize)
+TEST(FontAtlasBuilder, MetricsAndSpaceAdvanceAreThoseOfTheSize)
 {
+    // Liberation Sans has 2048 units per em, ascender 1854, descender -434, height 2355 (with its line gap 67)
+    // and a space 569 units wide. At s points and 100 dpi one em is s x 100 / 72 pixels; the ascent and descent
+    // are rounded up to whole pixels, the height to the nearest, and the space advance is 569 units at the em
+    // rounded to whole pixels, rounded to the nearest pixel.
+    struct Case
+    {
+        int mySize;
+        float myAscent, myDescent, myLineHeight;
+        int mySpace;
+    };
+    const Case cases[] = {
+        // 27.78 px per em: 1854 -> 25.15, 434 -> 5.89, 2355 -> 31.94; 569 at 28 px -> 7.78.
+        {20, 26.f, 6.f, 32.f, 8},
+        // 44.44 px: 40.23, 9.42, 51.10; 569 at 44 px -> 12.22.
+        {32, 41.f, 10.f, 51.f, 12},
+        // 55.56 px: 50.29, 11.77, 63.88; 569 at 56 px -> 15.56.
+        {40, 51.f, 12.f, 64.f, 16},
+    };
     FreeTypeLibrary library;
-    for (const int size : {12, 40})
+    for (const Case& c : cases)
     {
         InternalTextAndFontData font;
-        ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, size, 0, font));
-        // The face has 1854 / -434 / 2355 design units for ascender, descender and height.
-        EXPECT_FLOAT_EQ(font.myAscent, 1854 / 64.f);
-        EXPECT_FLOAT_EQ(font.myDescent, 434 / 64.f);
-        EXPECT_FLOAT_EQ(font.myLineHeight, 2355 / 64.f);
-        EXPECT_FLOAT_EQ(font.myLineGap, (2355 - 1854 - 434) / 64.f);
-        EXPECT_GT(font.mySpaceAdvance, 0);
-        EXPECT_GT(font.myGlyphs['W'].myAdvanceX, font.myGlyphs['i'].myAdvanceX);
+        ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, c.mySize, 0, font));
+        EXPECT_FLOAT_EQ(font.myAscent, c.myAscent) << c.mySize;
+        EXPECT_FLOAT_EQ(font.myDescent, c.myDescent) << c.mySize;
+        EXPECT_FLOAT_EQ(font.myLineHeight, c.myLineHeight) << c.mySize;
+        EXPECT_FLOAT_EQ(font.myLineGap, c.myLineHeight - c.myAscent - c.myDescent) << c.mySize;
+        EXPECT_EQ(font.mySpaceAdvance, c.mySpace) << c.mySize;
+        EXPECT_EQ(font.myGlyphs[' '].myAdvanceX, c.mySpace) << c.mySize;
     }
 }
 

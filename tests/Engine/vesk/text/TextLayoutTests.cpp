@@ -10,8 +10,8 @@ namespace
 {
 using namespace Orv;
 
-// Every glyph 10 wide (cell 8 x 12, bearings 1 / 9); 'W' advances 40; space advance 3 with the space glyph's own
-// advance 5; line height 20.
+// Every glyph 10 wide (cell 8 x 12, bearings 1 / 9); 'W' advances 40; space advance 3 (the space glyph's own
+// advance 5 is not what moves the pen); line height 20.
 std::unique_ptr<InternalTextAndFontData> MakeFont()
 {
     auto font = std::make_unique<InternalTextAndFontData>();
@@ -44,8 +44,8 @@ TEST(TextLayout, PenWalkPlacesEachByteThenAdvances)
     // "b" starts the second line at pen x 0, one line height down.
     EXPECT_FLOAT_EQ(quads[2].myLeft, 1 * 2.f);
     EXPECT_FLOAT_EQ(quads[2].myTop, (9 - 20) * 2.f);
-    // A drawn space moves by the space advance plus the space glyph's advance: "c" at 10 + 3 + 5.
-    EXPECT_FLOAT_EQ(quads[4].myLeft, (1 + 18) * 2.f);
+    // A drawn space moves by the space advance alone: "c" at 10 + 3.
+    EXPECT_FLOAT_EQ(quads[4].myLeft, (1 + 13) * 2.f);
     EXPECT_EQ(quads[4].myGlyph, &font->myGlyphs['c']);
     EXPECT_FLOAT_EQ(quads[4].myRotation, 0.f);
 }
@@ -77,6 +77,10 @@ TEST(TextLayout, MeasuredWidthIsTheWidestLineWithBareSpaceAdvance)
 {
     const auto font = MakeFont();
     EXPECT_FLOAT_EQ(TextLayout::MeasureWidth(*font, "a b", 1.f), 23.f);
+    // The pen of the drawing walk ends where the measure does: the text is placed by the width it draws.
+    TextLayout::GlyphQuads quads;
+    ASSERT_EQ(TextLayout::PlaceGlyphs(*font, "a  bc", 1.f, 0.f, quads), 5u);
+    EXPECT_FLOAT_EQ(quads[4].myLeft - 1 + 10, TextLayout::MeasureWidth(*font, "a  bc", 1.f));
     EXPECT_FLOAT_EQ(TextLayout::MeasureWidth(*font, "a b", 2.f), 46.f);
     EXPECT_FLOAT_EQ(TextLayout::MeasureWidth(*font, "ab\nWa\nc", 1.f), 50.f);
     EXPECT_FLOAT_EQ(TextLayout::MeasureWidth(*font, "", 1.f), 0.f);

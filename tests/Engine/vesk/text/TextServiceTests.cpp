@@ -110,12 +110,13 @@ TEST_F(TextServiceTest, QueuedTextPlacesLinesAndCapsAt128Glyphs)
     EXPECT_EQ(GetDrawCallCounter() - before, 1u);
     ASSERT_EQ(Drawer().my2DQueue.size(), 3u);
     // The default font (Liberation Sans) at 20 points and 100 dpi: "a" and "b" start 1 pixel right of the pen,
-    // "b" rises 20 pixels above its baseline, and lines are 2355 / 64 = 36.796875 apart.
+    // "b" rises 20 pixels above its baseline, and lines are 32 pixels apart: the height of 2355 units at
+    // 20 x 100 / 72 pixels per 2048-unit em, 31.94, rounded.
     const Sprite2DInstanceData& a = *Drawer().my2DQueue[0].my2DInstances;
     const Sprite2DInstanceData& b = *Drawer().my2DQueue[2].my2DInstances;
     EXPECT_FLOAT_EQ(a.myPosition.x, 51.f);
     EXPECT_FLOAT_EQ(b.myPosition.x, 51.f);
-    EXPECT_FLOAT_EQ(b.myPosition.y, 100.f + 20.f - 36.796875f);
+    EXPECT_FLOAT_EQ(b.myPosition.y, 100.f + 20.f - 32.f);
     EXPECT_EQ(b.mySortOrder, 13);
     EXPECT_EQ(b.myPivot, (Vector2f{0.f, 0.f}));
 
