@@ -1,4 +1,4 @@
-// Queued drawing of UI elements through the sprite drawer and the text service, and the UI texture cache.
+// Queued drawing of UI elements through the sprite drawer and their texts, and the UI texture cache.
 #include "vesk/UI/UIDraw.h"
 
 #include "vesk/UI/UICanvas.h"
@@ -7,7 +7,8 @@
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/loaders/TextureManager.h"
-#include "vesk/text/TextService.h"
+#include "vesk/text/InternalTextAndFontData.h"
+#include "vesk/text/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,51 @@ Texture* PrepareImage(UIImage& aImage)
         aImage.mySpriteSharedData.myColorTexture = texture;
     }
     return texture;
+}
+
+// A text's lines as a draw places them: wrapped character by character into the box, at a scale.
+struct TextBlock
+{
+    std::vector<std::string> myLines;
+    float myLineHeight = 0.0f;
+    float myAscent = 0.0f;
+    float myDescent = 0.0f;
+
+    // From the first line's ascent down to the last line's descent.
+    float GetInkHeight() const
+    {
+        return (static_cast<float>(myLines.size()) - 1.0f) * myLineHeight + myAscent + myDescent;
+    }
+};
+
+TextBlock LayOutText(const InternalTextAndFontData* aFont, const std::string& aText, float aScale, float aBoxWidth,
+                     float aBoxHeight)
+{
+    TextBlock block;
+    if (aFont == nullptr)
+    {
+        return block;
+    }
+    block.myLineHeight = aFont->myLineHeight * aScale;
+    block.myAscent = aFont->myAscent * aScale;
+    block.myDescent = aFont->myDescent * aScale;
+    const std::string wrapped =
+        TextLayout::Wrap(aText, aBoxWidth, aBoxHeight, block.myLineHeight,
+                         [&](const std::string& aLine) { return TextLayout::MeasureWidth(*aFont, aLine, aScale); });
+    block.myLines = TextLayout::SplitLines(wrapped);
+    return block;
+}
+
+// The characters a reveal count shows, without the line breaks among them: the wrapped lines hold the text's
+// characters in order, but not its '\n's.
+size_t CountRevealed(const char* aText, int32_t aRevealCount)
+{
+    size_t shown = 0;
+    for (int32_t i = 0; i < aRevealCount && aText[i] != '\0'; ++i)
+    {
+        shown += aText[i] != '\n' ? 1 : 0;
+    }
+    return shown;
 }
 
 void Queue(UIImage& aImage)
@@ -171,17 +217,9 @@ bool UIText::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, c
     myTextObject.SetColor(myTint);
 
     // Both wrap dimensions use the horizontal scale, while alignment uses the box.
-    const std::string wrapped = Text::WrapText(myTextObject, myText, layout.myScaleX * aCommon.mySize.x,
-                                               layout.myScaleX * aCommon.mySize.y, false);
-    myTextObject.SetText(wrapped);
-    const std::vector<std::string> lines = Text::SplitLines(wrapped);
-    const float lineCount = static_cast<float>(lines.size());
-
-    const float lineHeight = myTextObject.GetLineHeight();
-    TextService* service = myTextObject.GetTextService();
-    const float ascent = service != nullptr ? service->GetAscent(myTextObject) : 0.0f;
-    const float descent = service != nullptr ? service->GetDescent(myTextObject) : 0.0f;
-    const float textHeight = (lineCount - 1.0f) * lineHeight + ascent + descent;
+    const TextBlock block = LayOutText(myTextObject.GetFont().get(), myText, myTextObject.GetScale(),
+                                       layout.myScaleX * aCommon.mySize.x, layout.myScaleX * aCommon.mySize.y);
+    const float textHeight = block.GetInkHeight();
 
     float offset = 0.0f;
     if (myVerticalAlign == 1)
@@ -193,9 +231,11 @@ bool UIText::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, c
         offset = layout.myBoxHeight - textHeight;
     }
 
-    float y = layout.myTop - offset - ascent;
-    for (const std::string& line : lines)
+    size_t revealed = myRevealCount < 0 ? std::string::npos : CountRevealed(myText, myRevealCount);
+    float y = layout.myTop - offset - block.myAscent;
+    for (const std::string& line : block.myLines)
     {
+        // Aligned by the whole line, so a line being revealed does not move.
         myTextObject.SetText(line);
         const float width = myTextObject.GetWidth();
         float indent = 0.0f;
@@ -207,12 +247,34 @@ bool UIText::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, c
         {
             indent = layout.myBoxWidth - width;
         }
+        if (revealed < line.size())
+        {
+            myTextObject.SetText(line.substr(0, revealed));
+        }
+        revealed = revealed == std::string::npos ? revealed : revealed - std::min(revealed, line.size());
         myTextObject.mySortOrder = aCommon.myRenderOrder;
         myTextObject.SetPosition({layout.myLeft + indent, y});
         myTextObject.Render(false);
-        y -= lineHeight;
+        y -= block.myLineHeight;
     }
     return true;
+}
+
+Vector2<float> UIText::MeasureBlock(const std::string& aText, float aBoxWidth, float aBoxHeight) const
+{
+    const InternalTextAndFontData* font = myTextObject.GetFont().get();
+    const TextBlock block = LayOutText(font, aText, myFontScale, aBoxWidth, aBoxHeight);
+    if (block.myLines.empty())
+    {
+        return {0.0f, 0.0f};
+    }
+    float width = 0.0f;
+    for (const std::string& line : block.myLines)
+    {
+        width = std::max(width, TextLayout::MeasureWidth(*font, line, myFontScale));
+    }
+    const float spacing = static_cast<float>(block.myLines.size()) * block.myLineHeight;
+    return {width, std::max(spacing, block.GetInkHeight())};
 }
 
 bool UIElementDrawVisitor::operator()(UIImage& aImage) const

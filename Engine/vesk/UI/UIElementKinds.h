@@ -48,13 +48,20 @@ struct UIText
     CopyOnWriteWrapper<SceneReference> myFontPath; // without one the text never draws
     Color myTint{1.0f, 1.0f, 1.0f, 1.0f};
     Text myTextObject{Text::PLACEHOLDER_FONT, Text::PLACEHOLDER_FONT_SIZE, 0};
+    // How many characters of the text are drawn, counted from its start ('\n' included); -1 draws them all. The
+    // lines are placed from the whole text, so the drawn characters keep their places as more are revealed.
+    int32_t myRevealCount = -1;
 
     static void FromJson(const nlohmann::json& aData, UIText& aText);
     // Rebuilds the text object from the fields; does nothing without a font path.
     void RefreshText();
 
-    // Wraps the text into the box and queues every line; false without a font path.
+    // Wraps the text into the box and queues every line (up to the reveal count); false without a font path.
     bool Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, const UIDrawContext& aContext);
+    // The size, in the canvas's reference pixels, of aText wrapped into a box of aBoxWidth x aBoxHeight as the draw
+    // wraps it: the widest line, and the height a box needs to keep every line (the lines' spacing, or the first
+    // line's ascent down to the last line's descent when that is more). (0, 0) without a font or lines.
+    Vector2<float> MeasureBlock(const std::string& aText, float aBoxWidth, float aBoxHeight) const;
 };
 
 struct UIButton

@@ -48,15 +48,58 @@ const char* HARDCORE_CHECKPOINT_ID = "HardcoreCheckpoint";
 // Below this alpha a fading box counts as gone and its owner lets it go.
 constexpr float FADED_OUT_ALPHA = 0.05f;
 
+// A box of an element in the canvas's reference pixels: its horizontal centre, top edge and size.
+struct ElementBox
+{
+    float myCentreX = 0.0f;
+    float myTop = 0.0f;
+    Orv::Vector2<float> mySize{0.0f, 0.0f};
+
+    static ElementBox Of(const Orv::UIElementCommonData& aCommon)
+    {
+        // The pivot runs from -1 to +1 across the box: x +1 is the left edge, y +1 the bottom edge.
+        ElementBox box;
+        box.mySize = aCommon.mySize;
+        box.myCentreX = aCommon.myPosition.x + 0.5f * aCommon.myPivot.x * aCommon.mySize.x;
+        box.myTop = aCommon.myPosition.y + (0.5f + 0.5f * aCommon.myPivot.y) * aCommon.mySize.y;
+        return box;
+    }
+
+    void ApplyTo(Orv::UIElementCommonData& aCommon) const
+    {
+        aCommon.mySize = mySize;
+        aCommon.myPosition.x = myCentreX - 0.5f * aCommon.myPivot.x * mySize.x;
+        aCommon.myPosition.y = myTop - (0.5f + 0.5f * aCommon.myPivot.y) * mySize.y;
+    }
+};
+
 // The dialogue canvas's three elements, looked up once when the canvas is made; any of them may be missing.
+// The boxes are the authored ones: the largest the text and its background are given.
 struct DialogueElements
 {
     Orv::UIText* myText = nullptr;
     Orv::UIImage* myBackground = nullptr;
     Orv::UIImage* myArrow = nullptr;
+    Orv::UIElement* myTextElement = nullptr;
+    Orv::UIElement* myBackgroundElement = nullptr;
     Orv::UIElement* myArrowElement = nullptr;
+    ElementBox myTextBox;
+    ElementBox myBackgroundBox;
+    ElementBox myArrowBox;
+    // The whole line the box was last sized for.
+    std::string mySizedLine;
 };
 DialogueElements gElements;
+
+// A measured width and a box that the draw wraps into again must agree; the slack keeps a rounding of the
+// scaled advances from breaking a line that was measured to fit.
+constexpr float TEXT_BOX_SLACK = 1.0f;
+
+Orv::UIElement* FindElement(const char* aName)
+{
+    Canvas::Entry* entry = gDialogueCanvas->FindElement(aName);
+    return entry != nullptr ? entry->myElement : nullptr;
+}
 
 void CreateDialogueCanvas()
 {
@@ -75,8 +118,59 @@ void CreateDialogueCanvas()
     gElements.myText = gDialogueCanvas->GetText("Text");
     gElements.myBackground = gDialogueCanvas->GetImage("TextBackground");
     gElements.myArrow = gDialogueCanvas->GetImage("TextArrow");
-    Canvas::Entry* arrow = gElements.myArrow != nullptr ? gDialogueCanvas->FindElement("TextArrow") : nullptr;
-    gElements.myArrowElement = arrow != nullptr ? arrow->myElement : nullptr;
+    gElements.myTextElement = gElements.myText != nullptr ? FindElement("Text") : nullptr;
+    gElements.myBackgroundElement = gElements.myBackground != nullptr ? FindElement("TextBackground") : nullptr;
+    gElements.myArrowElement = gElements.myArrow != nullptr ? FindElement("TextArrow") : nullptr;
+    if (gElements.myTextElement != nullptr)
+    {
+        gElements.myTextBox = ElementBox::Of(gElements.myTextElement->myCommon);
+    }
+    if (gElements.myBackgroundElement != nullptr)
+    {
+        gElements.myBackgroundBox = ElementBox::Of(gElements.myBackgroundElement->myCommon);
+    }
+    if (gElements.myArrowElement != nullptr)
+    {
+        gElements.myArrowBox = ElementBox::Of(gElements.myArrowElement->myCommon);
+    }
+}
+
+// Fits the text's box to the whole line as it will be wrapped, and the background around it with the margins
+// the canvas gives it; the arrow keeps its place under the background's bottom edge. Never larger than the
+// authored boxes, so a line that fills them is laid out as before.
+void SizeBoxToLine(const std::string& aLine)
+{
+    if (gElements.myTextElement == nullptr || aLine.empty() || aLine == gElements.mySizedLine)
+    {
+        return;
+    }
+    gElements.mySizedLine = aLine;
+    const ElementBox& authored = gElements.myTextBox;
+    const Orv::Vector2<float> block = gElements.myText->MeasureBlock(aLine, authored.mySize.x, authored.mySize.y);
+    ElementBox text = authored;
+    text.mySize = {std::min(block.x + TEXT_BOX_SLACK, authored.mySize.x),
+                   std::min(block.y + TEXT_BOX_SLACK, authored.mySize.y)};
+    text.ApplyTo(gElements.myTextElement->myCommon);
+    if (gElements.myBackgroundElement == nullptr)
+    {
+        return;
+    }
+    const ElementBox& frame = gElements.myBackgroundBox;
+    ElementBox background = frame;
+    background.mySize = frame.mySize - authored.mySize + text.mySize;
+    // The text keeps its authored offset from the background's centre and top.
+    background.myCentreX = text.myCentreX + (frame.myCentreX - authored.myCentreX);
+    background.myTop = text.myTop + (frame.myTop - authored.myTop);
+    background.ApplyTo(gElements.myBackgroundElement->myCommon);
+    if (gElements.myArrowElement != nullptr)
+    {
+        const float authoredBottom = frame.myTop - frame.mySize.y;
+        const float bottom = background.myTop - background.mySize.y;
+        // Only its height: the arrow's x follows the NPC, and its width is mirrored toward it.
+        Orv::UIElementCommonData& arrow = gElements.myArrowElement->myCommon;
+        const float top = gElements.myArrowBox.myTop + (bottom - authoredBottom);
+        arrow.myPosition.y = top - (0.5f + 0.5f * arrow.myPivot.y) * arrow.mySize.y;
+    }
 }
 
 void SetBoxAlpha(float aAlpha)
@@ -95,15 +189,19 @@ void SetBoxAlpha(float aAlpha)
     }
 }
 
-void WriteText(const std::string& aText)
+// The whole line goes into the box, of which the typed part is drawn: the box is sized and the lines are placed
+// from the complete line, so nothing moves while it types.
+void WriteText(const std::string& aLine, size_t aTyped)
 {
     if (gElements.myText == nullptr)
     {
         return;
     }
     // The element's buffer keeps 127 characters; longer lines are typed in full but shown cut.
-    std::snprintf(gElements.myText->myText, Orv::UIText::TEXT_SIZE, "%s", aText.c_str());
+    std::snprintf(gElements.myText->myText, Orv::UIText::TEXT_SIZE, "%s", aLine.c_str());
     gElements.myText->myTextObject.SetText(gElements.myText->myText);
+    gElements.myText->myRevealCount = static_cast<int32_t>(std::min<size_t>(aTyped, Orv::UIText::TEXT_SIZE));
+    SizeBoxToLine(gElements.myText->myText);
 }
 
 // The NPCs are gone: the next scene's start over from index 0 with a fresh box.
@@ -180,7 +278,7 @@ void NpcBehaviour::Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
     {
         CreateDialogueCanvas();
         SetBoxAlpha(0.0f);
-        WriteText(myShownText);
+        WriteText(myShownText, myShownText.size());
     }
     gActiveNpcIndex = -1;
     myIsDisabled = GetProperty<bool>("disabled");
@@ -245,8 +343,8 @@ void NpcBehaviour::Update()
     {
         const bool forcedStart =
             gForcedDialogueActive && gForcedLineIndex < static_cast<int>(gForcedDialogueLines.size());
-        if (forcedStart || (GetDistanceToPlayer() < myInteractionRadius &&
-                            myLineIndex < static_cast<int>(myDialogues.size())))
+        if (forcedStart ||
+            (GetDistanceToPlayer() < myInteractionRadius && myLineIndex < static_cast<int>(myDialogues.size())))
         {
             StartDialogue();
         }
@@ -259,11 +357,11 @@ void NpcBehaviour::Update()
     const float deltaTime = GameServices::GetDeltaTime();
     PointArrow();
     myTimer += deltaTime;
-    ShowText();
 
     const bool forced = gForcedDialogueActive;
     const std::vector<std::string>& lines = forced ? gForcedDialogueLines : myDialogues;
     int& lineIndex = forced ? gForcedLineIndex : myLineIndex;
+    ShowText(lines, lineIndex);
     if (!(myIsStopped && !forced))
     {
         switch (myDialogueState)
@@ -327,9 +425,17 @@ void NpcBehaviour::PointArrow()
     }
 }
 
-void NpcBehaviour::ShowText()
+void NpcBehaviour::ShowText(const std::vector<std::string>& aLines, int aLineIndex)
 {
-    WriteText(myShownText);
+    // While a line types, the box holds all of it; once it is done the typed text is the whole line.
+    const bool typing =
+        myDialogueState == DialogueState::Typing && aLineIndex >= 0 && aLineIndex < static_cast<int>(aLines.size());
+    const std::string* line = typing ? &aLines[static_cast<size_t>(aLineIndex)] : &myShownText;
+    if (line->compare(0, myShownText.size(), myShownText) != 0)
+    {
+        line = &myShownText;
+    }
+    WriteText(*line, myShownText.size());
 }
 
 bool NpcBehaviour::StepTyping(const std::vector<std::string>& aLines, int& aLineIndex)

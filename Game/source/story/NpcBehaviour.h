@@ -73,7 +73,7 @@ private:
     float GetDistanceToPlayer() const;
     void StartDialogue();
     void PointArrow();
-    void ShowText();
+    void ShowText(const std::vector<std::string>& aLines, int aLineIndex);
     // False when the frame ends without the fade.
     bool StepTyping(const std::vector<std::string>& aLines, int& aLineIndex);
     void StepPausing(const std::vector<std::string>& aLines, const int& aLineIndex);

@@ -56,8 +56,8 @@ protected:
     // A 32-bit Targa file, rows given top first.
     std::string WriteTga(const std::string& aName, int aWidth, int aHeight, const std::vector<Rgba>& aPixels) const
     {
-        const Orv::Test::TargaFile file = Orv::Test::TargaFile::FromRgba(static_cast<uint16_t>(aWidth),
-                                                                         static_cast<uint16_t>(aHeight), aPixels);
+        const Orv::Test::TargaFile file =
+            Orv::Test::TargaFile::FromRgba(static_cast<uint16_t>(aWidth), static_cast<uint16_t>(aHeight), aPixels);
         return myFolder.Write(aName, file.Bytes()).string();
     }
 
@@ -210,18 +210,19 @@ TEST_F(UIDrawTest, ATogglesCheckmarkShowsOnlyWhenOnAndSortsAbove)
 TEST_F(UIDrawTest, SortOrdersAboveTheElementSaturate)
 {
     const std::string white = Solid("T_White.tga", WHITE);
-    UICanvas canvas = MakeCanvas(
-        {{"uiElements",
-          {{{"type", "Toggle"},
-            {"renderOrder", INT32_MAX},
-            {"data",
-             {{"defaultOn", true}, {"background", {{"sceneReference", white}}}, {"checkmark", {{"sceneReference", white}}}}}},
-           {{"type", "Slider"},
-            {"renderOrder", INT32_MAX - 1},
-            {"data",
-             {{"background", {{"sceneReference", white}}},
-              {"fill", {{"sceneReference", white}}},
-              {"handle", {{"sceneReference", white}}}}}}}}});
+    UICanvas canvas = MakeCanvas({{"uiElements",
+                                   {{{"type", "Toggle"},
+                                     {"renderOrder", INT32_MAX},
+                                     {"data",
+                                      {{"defaultOn", true},
+                                       {"background", {{"sceneReference", white}}},
+                                       {"checkmark", {{"sceneReference", white}}}}}},
+                                    {{"type", "Slider"},
+                                     {"renderOrder", INT32_MAX - 1},
+                                     {"data",
+                                      {{"background", {{"sceneReference", white}}},
+                                       {"fill", {{"sceneReference", white}}},
+                                       {"handle", {{"sceneReference", white}}}}}}}}});
     for (UIElement& element : canvas.myElements)
     {
         DrawUIElement(canvas, element, FULL_HD);
@@ -298,6 +299,66 @@ TEST_F(UIDrawTest, TextLinesAlignInTheirBox)
     // Without a font path a text never draws.
     UICanvas plain = MakeCanvas({{"uiElements", {{{"type", "Text"}, {"data", {{"text", "Hi"}}}}}}});
     EXPECT_FALSE(DrawUIElement(plain, plain.myElements[0], FULL_HD));
+}
+
+TEST_F(UIDrawTest, ARevealedTextDrawsItsFirstCharactersWhereTheWholeTextPutsThem)
+{
+    UICanvas canvas = MakeCanvas({{"uiElements",
+                                   {{{"type", "Text"},
+                                     {"size", {600, 300}},
+                                     {"data",
+                                      {{"text", "ab cd\nefg"},
+                                       {"fontSize", 40},
+                                       {"horizontalAlign", 1},
+                                       {"verticalAlign", 1},
+                                       {"sceneReference", "Text/arial.ttf"}}}}}}});
+    UIText& text = std::get<UIText>(canvas.myElements[0].myKind);
+    ASSERT_NE(text.myTextObject.GetFont(), nullptr) << "the default font did not load";
+    const auto drawnCorners = [&](int32_t aReveal) {
+        text.myRevealCount = aReveal;
+        Drawer().my2DQueue.clear();
+        DrawUIElement(canvas, canvas.myElements[0], FULL_HD);
+        std::vector<Vector2f> corners;
+        for (const SpriteQueueEntry& entry : Drawer().my2DQueue)
+        {
+            corners.push_back(entry.my2DInstances->myPosition);
+        }
+        return corners;
+    };
+    const std::vector<Vector2f> whole = drawnCorners(-1);
+    ASSERT_EQ(whole.size(), 8u); // the space draws an empty quad of its own
+    // "ab c", then "ab cd" and "e" (the '\n' counts as a character but draws nothing), then nothing.
+    const struct
+    {
+        int32_t myReveal;
+        size_t myGlyphs;
+    } cases[] = {{4, 4}, {7, 6}, {99, 8}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        const std::vector<Vector2f> drawn = drawnCorners(c.myReveal);
+        ASSERT_EQ(drawn.size(), c.myGlyphs) << c.myReveal;
+        for (size_t i = 0; i < drawn.size(); ++i)
+        {
+            EXPECT_EQ(drawn[i], whole[i]) << "reveal " << c.myReveal << ", glyph " << i;
+        }
+    }
+}
+
+TEST_F(UIDrawTest, ABlockMeasuresAsItIsWrappedAndDrawn)
+{
+    UICanvas canvas = MakeCanvas(
+        {{"uiElements",
+          {{{"type", "Text"}, {"data", {{"text", ""}, {"fontSize", 40}, {"sceneReference", "Text/arial.ttf"}}}}}}});
+    UIText& text = std::get<UIText>(canvas.myElements[0].myKind);
+    ASSERT_NE(text.myTextObject.GetFont(), nullptr) << "the default font did not load";
+    // At 40 points "Hi" advances 40 + 12; lines are 64 apart, more than the 51 + 12 of a line's ink, so two lines
+    // need 128. "HiHi" in a box 60 wide wraps to those same two lines.
+    EXPECT_EQ(text.MeasureBlock("Hi\nHi", 1000, 1000), (Vector2f{52.0f, 128.0f}));
+    EXPECT_EQ(text.MeasureBlock("HiHi", 60, 1000), (Vector2f{52.0f, 128.0f}));
+    EXPECT_EQ(text.MeasureBlock("HiHi", 60, 100), (Vector2f{52.0f, 64.0f})); // the second line does not fit
+    EXPECT_EQ(text.MeasureBlock("", 1000, 1000), (Vector2f{0.0f, 0.0f}));
+    text.myFontScale = 0.5f;
+    EXPECT_EQ(text.MeasureBlock("Hi\nHi", 1000, 1000), (Vector2f{26.0f, 64.0f}));
 }
 
 TEST_F(UIDrawTest, PrimingCachesTexturesAndLeavesTheQueueAsItWas)

@@ -100,9 +100,11 @@ TEST_F(NpcDialogueTest, CharactersArriveOnTicksLongerThanTheCharacterTime)
                 expected.push_back(c.myLine[next++]);
             }
             EXPECT_EQ(npc->GetShownText(), expected);
-            // The buffer is written before the typing step: it shows the text as the frame began.
-            EXPECT_STREQ(Text()->myText, previous.c_str());
-            EXPECT_EQ(Text()->myTextObject.GetText(), previous);
+            // The box holds the whole line from the start, and reveals what was typed as the frame began (it is
+            // written before the typing step).
+            EXPECT_STREQ(Text()->myText, c.myLine);
+            EXPECT_EQ(Text()->myTextObject.GetText(), c.myLine);
+            EXPECT_EQ(Text()->myRevealCount, static_cast<int32_t>(previous.size()));
             previous = expected;
             const DialogueState state = frame < c.myPausingFrame ? DialogueState::Typing : DialogueState::Pausing;
             EXPECT_EQ(npc->GetDialogueState(), state);

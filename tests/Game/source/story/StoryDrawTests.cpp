@@ -123,8 +123,33 @@ TEST_F(StoryDrawTest, TheDialogueBoxShowsEveryWrappedLineOverTheTalkingNpcAndFad
     // Idle before the player comes near: cells 0 and 1.
     RenderWorld();
     EXPECT_LT(CellOf(npc->GetSpriteInstance()->myUVRect), 2);
-    // One character a frame; the sixty-first frame ends the line.
-    QuietStep(60);
+    const Orv::UIText* text = gDialogueCanvas->GetText("Text");
+    const Orv::UIImage* background = gDialogueCanvas->GetImage("TextBackground");
+    const Orv::UIImage* arrow = gDialogueCanvas->GetImage("TextArrow");
+    // The canvas's glyphs, where they are drawn.
+    const auto drawGlyphs = [&] {
+        Canvas::RenderAll();
+        std::vector<Orv::Vector2f> glyphs;
+        for (const Orv::SpriteQueueEntry& entry : Drawer().my2DQueue)
+        {
+            if (entry.mySharedData != &background->mySpriteSharedData &&
+                entry.mySharedData != &arrow->mySpriteSharedData)
+            {
+                glyphs.push_back(entry.my2DInstances->myPosition);
+            }
+        }
+        Drawer().my2DQueue.clear();
+        return glyphs;
+    };
+    // One character a frame, drawn from the next frame on. A third of the way in, the box already has the size of
+    // the whole line.
+    QuietStep(21);
+    EXPECT_EQ(npc->GetShownText(), line.substr(0, 21));
+    const std::vector<Orv::Vector2f> typing = drawGlyphs();
+    ASSERT_EQ(typing.size(), 20u);
+    const Orv::Vector2f boxWhileTyping = background->mySpriteInstance.mySize;
+    // The sixty-first frame ends the line.
+    QuietStep(39);
     RenderWorld();
     EXPECT_EQ(npc->GetShownText(), line);
     EXPECT_GE(CellOf(npc->GetSpriteInstance()->myUVRect), 2);
@@ -134,25 +159,19 @@ TEST_F(StoryDrawTest, TheDialogueBoxShowsEveryWrappedLineOverTheTalkingNpcAndFad
     RenderWorld();
     EXPECT_LT(CellOf(npc->GetSpriteInstance()->myUVRect), 2);
 
-    // The canvas draws all sixty characters, on more than one line: none is cut off by the box.
-    Canvas::RenderAll();
-    const Orv::UIText* text = gDialogueCanvas->GetText("Text");
-    const Orv::UIImage* background = gDialogueCanvas->GetImage("TextBackground");
-    const Orv::UIImage* arrow = gDialogueCanvas->GetImage("TextArrow");
-    int glyphs = 0;
+    // The canvas draws all sixty characters, on more than one line: none is cut off by the box. The twenty drawn
+    // while typing were where the whole line puts them, in a box of the same size.
+    const std::vector<Orv::Vector2f> whole = drawGlyphs();
     std::set<float> rows;
-    for (const Orv::SpriteQueueEntry& entry : Drawer().my2DQueue)
+    for (const Orv::Vector2f& glyph : whole)
     {
-        if (entry.mySharedData != &background->mySpriteSharedData && entry.mySharedData != &arrow->mySpriteSharedData)
-        {
-            ++glyphs;
-            rows.insert(entry.my2DInstances->myPosition.y);
-        }
+        rows.insert(glyph.y);
     }
-    Drawer().my2DQueue.clear();
-    EXPECT_EQ(glyphs, 60);
+    EXPECT_EQ(whole.size(), 60u);
     EXPECT_GE(rows.size(), 2u);
     EXPECT_STREQ(text->myText, line.c_str());
+    EXPECT_EQ(std::vector<Orv::Vector2f>(whole.begin(), whole.begin() + 20), typing);
+    EXPECT_EQ(background->mySpriteInstance.mySize, boxWhileTyping);
 
     // Through the pause the box comes up to full: the background shows (0.2, 0.4, 1) over black, and the NPC
     // (white) above it.
@@ -179,6 +198,29 @@ TEST_F(StoryDrawTest, TheDialogueBoxShowsEveryWrappedLineOverTheTalkingNpcAndFad
     EXPECT_EQ(gone[1], 0);
     EXPECT_EQ(gone[2], 0);
     EXPECT_GT(GraphicsTestEngine::PixelFromBottom(frame, 160, 180)[0], 240);
+}
+
+TEST_F(StoryDrawTest, AShortLineGetsABoxOfItsOwnSizeWithTheCanvasMargins)
+{
+    WriteNpcs(R"({"Npcs":[{"NpcID":"Talker","textCharTime":0.01,"dialoguePauseTime":5.0,"dialogues":["Hi"],
+        "idleAnimation":{"animationIndexes":[1,2]},"talkAnimation":{"animationIndexes":[3,4]}}]})");
+    PlaceNpc(1, "Talker", 0.0f, 60.0f, 200.0f);
+    Place(0, "Player", "Player", 0.0f, 0.0f);
+    Load();
+    QuietStep();
+    // Liberation Sans at 60 points is 83 pixels per em for its glyphs: "H" (1479 of 2048 units) advances 60 and
+    // "i" (455) 18. Its lines are 96 apart (2355 units at 83.33 pixels per em), more than a line's ink of 76 + 18.
+    // The text's box is that, 78 x 96, and one pixel more each way; the background keeps the canvas's margins
+    // around it (1200 - 1100 across, 350 - 300 down), both with their top edges and centres where they were.
+    const Orv::UIElementCommonData& text = gDialogueCanvas->FindElement("Text")->myElement->myCommon;
+    const Orv::UIElementCommonData& background = gDialogueCanvas->FindElement("TextBackground")->myElement->myCommon;
+    const Orv::UIElementCommonData& arrow = gDialogueCanvas->FindElement("TextArrow")->myElement->myCommon;
+    EXPECT_EQ(text.mySize, (Orv::Vector2f{79.0f, 97.0f}));
+    EXPECT_EQ(text.myPosition, (Orv::Vector2f{0.0f, -150.0f - 97.0f / 2.0f}));
+    EXPECT_EQ(background.mySize, (Orv::Vector2f{179.0f, 147.0f}));
+    EXPECT_EQ(background.myPosition, (Orv::Vector2f{0.0f, -125.0f - 147.0f / 2.0f}));
+    // The arrow keeps its height over the background's bottom edge, which rose by 350 - 147.
+    EXPECT_EQ(arrow.myPosition.y, -120.0f + (350.0f - 147.0f));
 }
 
 TEST_F(StoryDrawTest, TheHitClipThePrinceAndThePropsDrawWhatTheirStateSays)
