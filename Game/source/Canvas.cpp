@@ -361,15 +361,19 @@ void Canvas::UpdateNavigation()
     myCurrentSizeFactor = myHoverSizeFactor;
     if (dv == 0 && dh == 0)
     {
-        if (!(m == myMousePosition))
+        // The pointer takes the selection only when it moves or clicks: resting where it was when a menu opened,
+        // or while keys and the pad choose, it leaves their selection alone. Its position is kept every frame, so
+        // a click is tested where the pointer is.
+        myMousePosition = m;
+        const bool clicked = input.IsKeyPressed(LEFT_MOUSE_BUTTON);
+        if (input.HasMouseMoved() || clicked)
         {
-            // Any motion brings the cursor back, leftwards and upwards too.
+            // Any motion brings the cursor back, leftwards and upwards too, and so does a click.
             const Orv::Vector2<float> delta = input.GetMouseDelta();
-            if (delta.x != 0.0f || delta.y != 0.0f)
+            if (delta.x != 0.0f || delta.y != 0.0f || clicked)
             {
                 SetCursorVisible(true);
             }
-            myMousePosition = m;
             for (size_t i = 0; i < myEntries.size() && myCanvas != nullptr; ++i)
             {
                 const Orv::UIElement& element = *myEntries[i].myElement;
@@ -445,7 +449,9 @@ void Canvas::UpdateOne()
         return;
     }
     const float unscaledDelta = GameServices::GetUnscaledDeltaTime();
-    const float t = unscaledDelta * mySizeLerpRate;
+    // Past 1 the step overshoots the target: at ten frames a second the size would swing for ever, and below
+    // that it would grow without end.
+    const float t = std::min(unscaledDelta * mySizeLerpRate, 1.0f);
     Orv::Vector2<float>& size = selected->myCommon.mySize;
     size = {Lerp(size.x, myCurrentSizeFactor * myBaseSize.x, t), Lerp(size.y, myCurrentSizeFactor * myBaseSize.y, t)};
     myNavigationRepeatTimer -= unscaledDelta;

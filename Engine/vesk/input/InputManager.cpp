@@ -61,6 +61,12 @@ void InputManager::SetLiveKey(WPARAM aKey, bool aDown)
     // WPARAM is 64-bit: a code past 255 is ignored, never truncated into range.
     if (aKey < 256)
     {
+        // A key that goes down while up is a press of its own, even if it is up again by the next Update; the
+        // repeats of a held key are not.
+        if (aDown && !myLiveKeys[aKey])
+        {
+            myKeysWentDown.set(aKey);
+        }
         myLiveKeys.set(aKey, aDown);
     }
 }
@@ -119,11 +125,15 @@ bool InputManager::HandleMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam)
 
 void InputManager::Update()
 {
+    myPreviousMousePosition = myCurrentMousePosition;
     myCurrentMousePosition = myLiveMousePosition;
     myMouseDelta = myRawMotionSum;
     myRawMotionSum = {};
     myPreviousKeys = myCurrentKeys;
-    myCurrentKeys = myLiveKeys;
+    // A tap that went down and up between two frames counts as down for this frame, so it is pressed now and
+    // released in the next one.
+    myCurrentKeys = myLiveKeys | (myKeysWentDown & ~myPreviousKeys);
+    myKeysWentDown.reset();
 }
 
 void InputManager::PollGamepad()
@@ -187,6 +197,11 @@ Vector2f InputManager::GetMousePosition() const
 Vector2f InputManager::GetMouseDelta() const
 {
     return Vector2f(myMouseDelta);
+}
+
+bool InputManager::HasMouseMoved() const
+{
+    return !(myCurrentMousePosition == myPreviousMousePosition) || !(myMouseDelta == Vector2i{});
 }
 
 bool InputManager::IsLeftStickUp() const

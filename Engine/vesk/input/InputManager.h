@@ -30,6 +30,9 @@ public:
 
     Vector2f GetMousePosition() const;
     Vector2f GetMouseDelta() const;
+    // The pointer moved in this frame: a new position in the window, or raw motion. A pointer resting over the
+    // window answers false however long it rests.
+    bool HasMouseMoved() const;
 
     bool IsLeftStickUp() const;
     bool IsLeftStickDown() const;
@@ -63,11 +66,14 @@ private:
     bool IsPadReleased(PadButton aButton) const;
 
     std::bitset<256> myLiveKeys;
+    // Keys that went down since the last Update, whether or not they are still down.
+    std::bitset<256> myKeysWentDown;
     std::bitset<256> myCurrentKeys;
     std::bitset<256> myPreviousKeys;
     HWND myWindow = nullptr;
     Vector2i myLiveMousePosition;
     Vector2i myCurrentMousePosition;
+    Vector2i myPreviousMousePosition;
     Vector2i myRawMotionSum;
     Vector2i myMouseDelta;
     PadState myCurrentPad;

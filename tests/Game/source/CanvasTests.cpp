@@ -161,6 +161,36 @@ TEST_F(CanvasTest, MouseHoverSelectsAndClicksToggleOnlyInside)
     EXPECT_EQ(myCanvas->GetSelectedElementName(), "FullscreenToggle");
 }
 
+TEST_F(CanvasTest, ARestingPointerLeavesTheSelectionToKeysUntilItMovesOrClicks)
+{
+    // The pointer comes to rest over Options while the menu is closed; the menu then opens on Play.
+    myCanvas->SetHidden(true);
+    Step({{WM_MOUSEMOVE, 0, OPTIONS_CENTRE}});
+    myCanvas->SetHidden(false);
+    myCanvas->SelectElement("PlayButton");
+    Step();
+    Step();
+    EXPECT_EQ(myCanvas->GetSelectedElementName(), "PlayButton");
+    // Keys move the selection away from under the pointer and it stays there.
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Step();
+    EXPECT_EQ(myCanvas->GetSelectedElementName(), "QuitButton");
+    // Confirm presses the selected button, not the one under the pointer.
+    Frame({{WM_KEYDOWN, VK_RETURN, 0}});
+    EXPECT_FALSE(myCanvas->IsButtonPressed("OptionsButton"));
+    EXPECT_TRUE(myCanvas->IsButtonPressed("QuitButton"));
+    Step({{WM_KEYUP, VK_RETURN, 0}});
+    // A click where the pointer rests selects and presses what is under it.
+    Step({{WM_LBUTTONDOWN, 0, OPTIONS_CENTRE}});
+    EXPECT_EQ(myCanvas->GetSelectedElementName(), "OptionsButton");
+    EXPECT_TRUE(myCanvas->IsButtonPressed("OptionsButton"));
+    Step({{WM_LBUTTONUP, 0, OPTIONS_CENTRE}});
+    // Moving it selects again.
+    Step({{WM_MOUSEMOVE, 0, PLAY_CENTRE}});
+    EXPECT_EQ(myCanvas->GetSelectedElementName(), "PlayButton");
+}
+
 TEST_F(CanvasTest, SliderEditMovesTheValueByKeysAndMouse)
 {
     myCanvas->SelectElement("VolumeSlider");
@@ -229,6 +259,17 @@ TEST_F(CanvasTest, SelectionGrowsAndSnapsBack)
     Step();
     Orv::UIElement* quit = myCanvas->FindElement("QuitButton")->myElement;
     EXPECT_GT(quit->myCommon.mySize.x, 300.0f);
+
+    // At ten frames a second and slower the growth lands on 1.2 times the base and stays there.
+    for (const float delta : {0.1f, 0.25f})
+    {
+        GameServices::ourTestClock.myUnscaledDeltaTime = delta;
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            Step();
+            EXPECT_FLOAT_EQ(quit->myCommon.mySize.x, 360.0f) << delta << " s, frame " << frame;
+        }
+    }
     myCanvas.reset(); // the destructor puts the selected element back
     EXPECT_EQ(quit->myCommon.mySize.x, 300.0f);
 }

@@ -79,13 +79,43 @@ TEST_F(InputManager_, FrameScripts)
     // The scripts build their raw-input handles lazily, after the per-test reset.
     const std::vector<std::function<Script()>> scripts = {
         [] {
-            return Script{"a tap within one frame leaves no trace",
-                          {{{{WM_KEYDOWN, 'W', 0}, {WM_KEYUP, 'W', 0}}, [](const InputManager& aInput) {
-                                EXPECT_FALSE(aInput.IsKeyPressed('W'));
+            return Script{"a tap between two frames is pressed in the first and released in the next",
+                          {{{{WM_KEYDOWN, 'W', 0}, {WM_KEYUP, 'W', 0}, {WM_LBUTTONDOWN, 0, 0}, {WM_LBUTTONUP, 0, 0}},
+                            [](const InputManager& aInput) {
+                                EXPECT_TRUE(aInput.IsKeyPressed('W'));
                                 EXPECT_FALSE(aInput.IsKeyHeld('W'));
-                                EXPECT_FALSE(aInput.IsJumpPressed());
+                                EXPECT_TRUE(aInput.IsJumpPressed());
+                                EXPECT_FALSE(aInput.IsJumpReleased());
+                                EXPECT_TRUE(aInput.IsKeyPressed(1));
+                                EXPECT_TRUE(aInput.IsAnyInputPressed());
+                            }},
+                           {{},
+                            [](const InputManager& aInput) {
+                                EXPECT_FALSE(aInput.IsKeyPressed('W'));
+                                EXPECT_TRUE(aInput.IsJumpReleased());
+                                EXPECT_TRUE(aInput.IsKeyReleased(1));
                                 EXPECT_FALSE(aInput.IsAnyInputPressed());
-                            }}}};
+                            }},
+                           {{}, [](const InputManager& aInput) { EXPECT_FALSE(aInput.IsJumpReleased()); }}}};
+        },
+        [] {
+            return Script{
+                "a held key's repeats press nothing; let go and tapped again in one frame it is let go",
+                {{{{WM_KEYDOWN, 'W', 0}}, [](const InputManager& aInput) { EXPECT_TRUE(aInput.IsKeyPressed('W')); }},
+                 {{{WM_KEYDOWN, 'W', 0}, {WM_KEYDOWN, 'W', 0}},
+                  [](const InputManager& aInput) {
+                      EXPECT_TRUE(aInput.IsKeyHeld('W'));
+                      EXPECT_FALSE(aInput.IsAnyInputPressed());
+                  }},
+                 {{{WM_KEYUP, 'W', 0}, {WM_KEYDOWN, 'W', 0}, {WM_KEYUP, 'W', 0}},
+                  [](const InputManager& aInput) {
+                      EXPECT_TRUE(aInput.IsKeyReleased('W'));
+                      EXPECT_FALSE(aInput.IsKeyPressed('W'));
+                  }},
+                 {{}, [](const InputManager& aInput) {
+                      EXPECT_FALSE(aInput.IsKeyPressed('W'));
+                      EXPECT_FALSE(aInput.IsKeyReleased('W'));
+                  }}}};
         },
         [] {
             return Script{"press, held, release; keyboard movement starts a frame late",

@@ -168,8 +168,9 @@ TEST_F(PlayerMovement, WalkingMovesAtMoveSpeedFromTheSecondFrameAndFacesTheWay)
 // dt V in its own frame and dt (V + g k dt) in flight frame k, so after N flight frames the height gained is
 // h(N) = (N + 1) dt (V - 1024 dt N): the apex is V^2 / 4096 + V dt / 2 (reached at k = V / (2048 dt), an integer
 // here), falling starts on the frame after it, and the landing is the first frame with h below the 9-unit floor
-// band: h is 0 at N0 = V / (1024 dt), and h(N0 - j) = (V / 1024 - (j - 1) dt) 1024 j dt. Rows 1/128 and 1/256 of the short charge rise less than the band in their release
-// frame: they only take off because a floor right after a take-off counts only where it lifts the feet.
+// band: h is 0 at N0 = V / (1024 dt), and h(N0 - j) = (V / 1024 - (j - 1) dt) 1024 j dt. Rows 1/128 and 1/256 of the
+// short charge rise less than the band in their release frame: they only take off because a floor right after a
+// take-off counts only where it lifts the feet.
 TEST_F(PlayerMovement, JumpTableApexFallingAndLandingAtEveryFrameStep)
 {
     struct Row
@@ -234,6 +235,19 @@ TEST_F(PlayerMovement, JumpTableApexFallingAndLandingAtEveryFrameStep)
         EXPECT_EQ(CountSounds(SoundCall::Kind::PlayOneShot, SOUND_LAND), 1);
         EXPECT_TRUE(myPlayer->GetLandEmitter().myPlaying);
     }
+}
+
+TEST_F(PlayerMovement, ATapBetweenTwoFramesIsTheShortestCharge)
+{
+    // The key goes down and up before the frame sees it: pressed in that frame, released in the next, as a
+    // one-frame charge. At 1/32 s that is t = 1/16 and V = 1088, the table's shortest charge.
+    SetStep(1.0f / 32.0f);
+    Stand();
+    Step({Down(KEY_JUMP), Up(KEY_JUMP)});
+    EXPECT_EQ(State(), PlayerState::SquattingStart);
+    Step();
+    EXPECT_EQ(myPlayer->GetVelocity().y, 1088.0f);
+    EXPECT_EQ(State(), PlayerState::Jumping);
 }
 
 TEST_F(PlayerMovement, HeldChargeReleasesByItselfAtTheFullForce)

@@ -114,6 +114,24 @@ TEST_F(PauseMenuTest, EscapeStopsTheClockAndTheNextEscapeGivesBackTheScaleItFoun
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 
+TEST_F(PauseMenuTest, APointerRestingOverSettingsLeavesTheMenuOpeningOnResume)
+{
+    LoadPause();
+    // The pointer rests over "SettingsButton" (100 reference pixels above the centre) while the game plays.
+    const Orv::Vector2<int> size = GameServices::GetIntResolution();
+    const float scale = std::min(size.x / 1920.0f, size.y / 1080.0f);
+    const int x = size.x / 2;
+    const int y = static_cast<int>(size.y / 2.0f - 100.0f * scale);
+    Tick({{WM_MOUSEMOVE, 0, MAKELPARAM(x, y)}});
+    Ticks(3);
+    Key(VK_ESCAPE);
+    Tick();
+    EXPECT_EQ(Selected(), "ResumeButton");
+    Key(VK_RETURN);
+    EXPECT_FALSE(PauseMenuBehaviour::IsPaused());
+    EXPECT_TRUE(Menu().IsHidden());
+}
+
 TEST_F(PauseMenuTest, SubMenusOpenAndCloseAndALevelIsChosen)
 {
     LoadPause();
