@@ -274,6 +274,8 @@ private:
     Orv::Vector2<float> myFallDeathDirection{0.0f, -1.0f};
     bool myLandingCorrectionPending = false;
     bool myUnlockScreenShown = false;
+    // The press of this frame went to dismissing an unlock screen, so nothing later in the frame takes it again.
+    bool myUnlockDismissedThisFrame = false;
     float myBootsLandingY = -9609.0f;
     float myKnightLandingY = -23310.0f;
     Orv::Vector2<float> myWalkStart{0.0f, 0.0f};

@@ -194,7 +194,7 @@ bool Player::UpdateSkipPrompt()
     {
         SetSkipPromptAlpha(std::lerp(alpha, 0.0f, GameServices::GetUnscaledDeltaTime() * mySkipPromptFadeRate));
     }
-    if (!IsAnyInputPressed())
+    if (!IsAnyInputPressed() || myUnlockDismissedThisFrame)
     {
         return false;
     }
@@ -470,6 +470,7 @@ void Player::FinishBootsEvent()
 
 void Player::DismissUnlockScreen()
 {
+    myUnlockDismissedThisFrame = false;
     if (!myUnlockScreenShown || !IsAnyInputPressed() ||
         GameServices::GetUnscaledTotalTime() - myUnlockShownTime <= myUnlockDismissDelay)
     {
@@ -488,4 +489,5 @@ void Player::DismissUnlockScreen()
     myMiniSkirtUnlockedCanvas.SetHidden(true);
     mySpikeBootsUnlockedCanvas.SetHidden(true);
     myUnlockScreenShown = false;
+    myUnlockDismissedThisFrame = true;
 }

@@ -57,10 +57,10 @@ TEST_F(PlayerScripted, SwordSequencePlaysItsSubStatesThenTheSlowedJumpAndTheUnlo
         int mySheet;
     };
     const Run expected[] = {
-        {ScriptedStateSword::IdleW1, 72, 0},      {ScriptedStateSword::Surprise, 69, 1},
-        {ScriptedStateSword::LookUp, 90, 1},      {ScriptedStateSword::LookDown, 63, 1},
-        {ScriptedStateSword::WalkW1, 55, 0},      {ScriptedStateSword::FindSword, 84, 1},
-        {ScriptedStateSword::SliceDress, 132, 1}, {ScriptedStateSword::WalkW2, 54, 2},
+        {ScriptedStateSword::IdleW1, 72, 0},       {ScriptedStateSword::Surprise, 69, 1},
+        {ScriptedStateSword::LookUp, 90, 1},       {ScriptedStateSword::LookDown, 63, 1},
+        {ScriptedStateSword::WalkW1, 55, 0},       {ScriptedStateSword::FindSword, 84, 1},
+        {ScriptedStateSword::SliceDress, 132, 1},  {ScriptedStateSword::WalkW2, 54, 2},
         {ScriptedStateSword::ChargeJumpW2, 31, 2},
     };
     std::vector<Run> runs{{myPlayer->GetSwordState(), 1, myPlayer->GetCurrentSheetIndex()}};
@@ -128,7 +128,10 @@ TEST_F(PlayerScripted, SwordSequencePlaysItsSubStatesThenTheSlowedJumpAndTheUnlo
     EXPECT_FALSE(myPlayer->IsUnlockScreenShown());
     EXPECT_TRUE(myPlayer->GetMiniSkirtUnlockedCanvas().IsHidden());
     EXPECT_EQ(TimeScale(), 1.0f);
+    // The press that dismissed the screen is not also the first press of a skip: no prompt shows.
+    EXPECT_EQ(myPlayer->GetSkipPromptAlpha(), 0.0f);
     Step({Up(KEY_OTHER)});
+    EXPECT_EQ(myPlayer->GetSkipPromptAlpha(), 0.0f);
 
     // The fall lands on the floor, IdleW2 plays its 3 entries, and the player has control and the jump.
     StepUntil([&] { return myPlayer->GetSwordState() == ScriptedStateSword::IdleW2; }, 500);
@@ -187,9 +190,9 @@ TEST_F(PlayerScripted, SevenPressesWithinTheWindowSkipAndTheCountCarriesOver)
 
 TEST_F(PlayerScripted, ASkipAtEachStageRestoresTheTimeScaleAndHandsBackControlOnTheNextPress)
 {
-    const ScriptedStateSword stages[] = {ScriptedStateSword::IdleW1,     ScriptedStateSword::LookUp,
-                                         ScriptedStateSword::WalkW1,     ScriptedStateSword::SliceDress,
-                                         ScriptedStateSword::WalkW2,     ScriptedStateSword::ChargeJumpW2,
+    const ScriptedStateSword stages[] = {ScriptedStateSword::IdleW1, ScriptedStateSword::LookUp,
+                                         ScriptedStateSword::WalkW1, ScriptedStateSword::SliceDress,
+                                         ScriptedStateSword::WalkW2, ScriptedStateSword::ChargeJumpW2,
                                          ScriptedStateSword::JumpW2};
     for (const ScriptedStateSword stage : stages)
     {
