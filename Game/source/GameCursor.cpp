@@ -11,6 +11,13 @@
 
 #include <iostream>
 
+GameCursor::GameCursor()
+{
+    // The game's services, and with them the cursor, are made on the window's first message: hiding the system
+    // pointer here keeps it off the screen from the first frame, through the loading before the first scene.
+    ShowCursor(FALSE);
+}
+
 void GameCursor::Init()
 {
     if (GameServices::myCanvasRegistry != nullptr)
@@ -20,7 +27,9 @@ void GameCursor::Init()
     myImage = myCanvas.GetImage("CursorImage");
     Canvas::Entry* entry = myCanvas.FindElement("CursorImage");
     myElement = entry != nullptr ? entry->myElement : nullptr;
-    ShowCursor(FALSE);
+    // Every scene starts without the drawn cursor; a menu brings it back when the mouse moves over it, so the
+    // screens without menus (the splash, the intro, the credits) never show one.
+    SetVisible(false);
 }
 
 void GameCursor::SetVisible(bool aVisible)

@@ -1,5 +1,6 @@
 // The game's own mouse cursor: an image element of the "CursorCanvas" canvas that follows the mouse while the
-// system pointer stays hidden. Keyboard and pad navigation hide it, mouse movement shows it again.
+// system pointer stays hidden. Each scene starts without it; keyboard and pad navigation hide it, mouse movement
+// over a menu shows it again.
 #pragma once
 
 #include "Canvas.h"
@@ -13,7 +14,9 @@ struct UIImage;
 class GameCursor
 {
 public:
-    // Loads the cursor canvas and finds "CursorImage"; hides the system pointer. Runs at every scene load.
+    // Hides the system pointer.
+    GameCursor();
+    // Loads the cursor canvas, finds "CursorImage" and hides it until a menu shows it. Runs at every scene load.
     void Init();
     // Without a cursor element both do nothing.
     void SetVisible(bool aVisible);

@@ -2,7 +2,8 @@
 // game's own paths: the frame clock advances by 1/64 s per rendered frame (a manual performance counter),
 // scripted key messages go through the window's queue, the first scene changes scene through the scene handler,
 // and the second closes the window. With tag 3 the first scene is left to the splash screen, and tag 4 waits in
-// the title scene it changes to. Each step prints an "E2E" line that the driver script checks.
+// the title scene it changes to, where it moves the mouse over the menu. Each step prints an "E2E" line that the
+// driver script checks.
 #include "BehaviourBase.h"
 #include "BehaviourRegistry.h"
 #include "GameServices.h"
@@ -12,6 +13,7 @@
 
 #include "Win32/PerformanceCounter.h"
 #include "Win32/Win32Messages.h"
+#include "Win32/Win32RawInput.h"
 #include "Win32/Win32TestSeams.h"
 #include "Win32/Win32VirtualKeys.h"
 #include "Win32/Win32Window.h"
@@ -73,6 +75,12 @@ public:
         if (myTag == 1 && myUpdates == KEY_FRAME + 1)
         {
             PostMessageW(window, WM_KEYUP, VK_F1, 0);
+        }
+        // The mouse moves over the title menu, which brings the game's cursor back.
+        if (myTag == 4 && myUpdates == KEY_FRAME)
+        {
+            PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(40, 30));
+            PostMessageW(window, WM_INPUT, RIM_INPUT, reinterpret_cast<LPARAM>(Win32Test::MakeRawMouse(4, 3)));
         }
         if (myTag == 1 && myUpdates == CHANGE_FRAME)
         {

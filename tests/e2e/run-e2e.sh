@@ -101,7 +101,8 @@ expect "Toggled render mode: Tiles"
 expect "E2E change after 30 updates"
 expect "E2E init E2ESecond.kvs tag 2 (2)"
 expect "E2E close after 120 updates"
-expect "RES: { X: 320 Y: 180 }"
+# Scenes without a menu never show the game's cursor, whose line would give the render size.
+if grep -q "^RES: " splash.out; then echo "splash: the cursor showed in scenes without a menu"; fail=1; fi
 if grep -q "E2E gave up" splash.out; then echo "splash: the run did not reach the window close"; fail=1; fi
 # The shipped level colours and NPC lines are read, never replaced by the defaults the game writes without them.
 for file in YLevelColors.json NPCS.json; do
@@ -122,7 +123,12 @@ expect "E2E init TitleScene.kvs tag 4 (2)"
 # At 1/64 s a frame the logos take 483 updates after the first, which has no time; the fade to the title scene
 # loads it in the 42nd update after that, before its frame renders: 484 + 41 frames.
 expect "E2E fullscreen 1 after 525 frames"
+# The cursor, hidden through the splash, shows once the mouse moves over the title menu, at the render size.
 expect "RES: { X: 320 Y: 180 }"
+if sed '/^E2E init TitleScene.kvs/q' logos.out | grep -q "^RES: "; then
+    echo "logos: the cursor showed over the splash"
+    fail=1
+fi
 expect "E2E close after 120 updates"
 if grep -q "E2E gave up" logos.out; then echo "logos: the splash did not reach the title scene"; fail=1; fi
 rm "game/TitleScene.leveldata/6b1f3c2a-0000-4000-8000-0000000000e4"

@@ -301,6 +301,7 @@ TEST_F(CanvasTest, KeysHideTheCursorAndAnyMouseMotionShowsIt)
 {
     GameServices::myCursor = std::make_unique<GameCursor>();
     GameServices::myCursor->Init();
+    GameServices::myCursor->SetVisible(true);
     myCanvas->SelectElement("PlayButton");
     Press(VK_DOWN);
     EXPECT_FALSE(GameServices::myCursor->IsVisible());

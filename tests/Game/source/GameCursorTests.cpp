@@ -23,13 +23,28 @@ protected:
     }
 };
 
-TEST_F(GameCursorTest, FollowsTheMouseWhileVisible)
+TEST_F(GameCursorTest, TheSystemPointerHidesWithTheCursorAndEachSceneStartsWithoutTheDrawnOne)
 {
+    GameServices::myCursor.reset();
     const int pointerCount = Win32Test::GetCursorCounter();
+    GameServices::myCursor = std::make_unique<GameCursor>();
+    EXPECT_EQ(Win32Test::GetCursorCounter(), pointerCount - 1);
     GameCursor& cursor = *GameServices::myCursor;
     cursor.Init();
-    EXPECT_EQ(Win32Test::GetCursorCounter(), pointerCount - 1);
     ASSERT_NE(cursor.GetElement(), nullptr);
+    EXPECT_FALSE(cursor.IsVisible());
+    cursor.SetVisible(true);
+    cursor.Init(); // the next scene
+    EXPECT_FALSE(cursor.IsVisible());
+    EXPECT_EQ(Win32Test::GetCursorCounter(), pointerCount - 1);
+}
+
+TEST_F(GameCursorTest, FollowsTheMouseWhileVisible)
+{
+    GameCursor& cursor = *GameServices::myCursor;
+    cursor.Init();
+    ASSERT_NE(cursor.GetElement(), nullptr);
+    cursor.SetVisible(true);
 
     Frame({{WM_MOUSEMOVE, 0, MAKELPARAM(100, 50)}});
     testing::internal::CaptureStdout();
