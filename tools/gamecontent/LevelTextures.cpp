@@ -323,7 +323,7 @@ Image PanelTexture(int aWidth, int aHeight, PanelStyle aStyle)
                 c = d <= 2.0f   ? Palette::GOLD.outline
                     : d <= 4.0f ? Palette::GOLD.base
                     : d <= 5.0f ? Palette::GOLD.outline
-                                : WithAlpha(RampTone(Palette::NIGHT_UI, 0.8f - t * 0.6f, x, y), 0.92f);
+                                : RampTone(Palette::NIGHT_UI, 0.8f - t * 0.6f, x, y);
                 break;
             case PanelStyle::Button:
                 c = d <= 2.0f   ? Palette::INK

@@ -112,7 +112,8 @@ Image TitleBackground()
     Image image(SLIDE_W, SLIDE_H);
     Gradient(image, Hex(0x2e5cb8), Hex(0xb8e0f8));
     Painter painter(image);
-    // Far hills, then the spire the princess stands on, clouds drifting past its foot.
+    // Far hills, then the spire the princess stands on. The clouds drifting past its foot are sprites of the title
+    // scene, in front of this picture.
     painter.Fill(Polygon({{0.0f, 430.0f},
                           {120.0f, 380.0f},
                           {260.0f, 420.0f},
@@ -124,7 +125,6 @@ Image TitleBackground()
                           {0.0f, 540.0f}}),
                  Paint{{Hex(0x3a5a8a), Hex(0x5a7cb0), Hex(0x6e90c4), Hex(0x86a6d4)}, false, Shading::Rim});
     Spire(painter, 700.0f, 150.0f, 70.0f, 560.0f);
-    Clouds(painter, "title clouds", 9, 300.0f, 520.0f, 960.0f);
     Pose pose = IdlePose(0);
     pose.head = 10.0f;
     DrawHeroine(painter, {690.0f, 146.0f}, 1.6f, Hero(pose));
@@ -439,7 +439,8 @@ bool AddScreens(ArtSet& aSet, const Fonts& aFonts)
         aSet.Add({aPath, 0, 0, 0, 0, {}, 0, "", 0.0f, aWhat}, std::move(aImage));
     };
     add("Sprites/UI/T_TitleBackground.png",
-        "the title backdrop: the princess atop her spire (960 x 540, shown at 1920 x 1080)", TitleBackground());
+        "the title backdrop: the princess atop her spire (960 x 540, filling the title scene's view)",
+        TitleBackground());
     add("Sprites/UI/T_TitleLogo.png", "the title logo: PLUNGE, a long way down", TitleLogo(fonts));
     for (int i = 0; i < 5; ++i)
     {

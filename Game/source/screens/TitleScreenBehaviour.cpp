@@ -6,6 +6,7 @@
 #include "GameServices.h"
 #include "MenuSupport.h"
 
+#include "vesk/graphics/Camera.h"
 #include "vesk/input/InputManager.h"
 
 REGISTER_BEHAVIOUR_ROW(13, TitleScreenBehaviour);
@@ -13,13 +14,20 @@ REGISTER_BEHAVIOUR_ROW(13, TitleScreenBehaviour);
 namespace
 {
 constexpr int KEY_ESCAPE = 0x1B;
-}
+// The title scene's backdrop and clouds are laid out for the camera at the origin at its usual distance; a run
+// that comes back to the title leaves it wherever the level had it.
+constexpr Orv::Vector3<float> CAMERA_POSITION{0.0f, 0.0f, -2125.0f};
+} // namespace
 
 void TitleScreenBehaviour::Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
                                 std::shared_ptr<Orv::SceneObject> aSceneObject)
 {
     BehaviourBase::Init(aProperties, std::move(aSceneObject));
     Menu::SetClearColor(Orv::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    if (GameServices::myCamera != nullptr)
+    {
+        GameServices::myCamera->GetTransform().SetTranslation(CAMERA_POSITION);
+    }
     Menu::LoadCanvas(myCanvas, GetProperty<Orv::StringId>("CanvasName"));
     myCanvas.SelectElement("PlayButton");
     Menu::ShowSettings(myCanvas);

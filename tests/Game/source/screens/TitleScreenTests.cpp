@@ -130,9 +130,12 @@ TEST_F(TitleScreenTest, ANewRunStartsAndTheMusicPlaysUnlessItAlreadyDoes)
 {
     gDeathCount = 4;
     gPlayTime = 321.0f;
+    // A run ends with the camera deep in the level; the title's scenery is laid out around the origin.
+    GameServices::myCamera->GetTransform().SetTranslation({300.0f, -23000.0f, -1800.0f});
     LoadTitle();
     EXPECT_EQ(gDeathCount, 0);
     EXPECT_EQ(gPlayTime, 0.0f);
+    EXPECT_EQ(GameServices::myCamera->GetTransform().GetTranslation(), (Orv::Vector3<float>{0.0f, 0.0f, -2125.0f}));
     EXPECT_EQ(Selected(), "PlayButton");
     EXPECT_TRUE(IsShown("MainMenu"));
     EXPECT_FALSE(IsShown("PlaymodeMenu"));
