@@ -9,11 +9,11 @@
 #include "vesk/input/InputManager.h"
 #include "vesk/settings/Settings.h"
 
+#include "Win32/ConsoleInput.h"
 #include "Win32/Win32Messages.h"
 #include "Win32/Win32Window.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace
@@ -68,27 +68,38 @@ void SetWindowIcon()
     SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_SMALL, iconParam);
     SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_BIG, iconParam);
 }
-} // namespace
 
-void Go(char** aArgv)
+// Keeps the reason for a failed start on a console until the player has read it. The shell's "pause" would run
+// a command and wait for a key even with no one to press it; this waits for Enter only when standard input is
+// a terminal, and a start from a script, a pipe or a test returns at once.
+void PauseOnATerminal()
 {
-    FreeConsole();
-    const bool settingsLoaded = LoadGameSettings();
-    Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
-    parameters.myWindowProcCallback = &GameWindowHook;
-    parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
-    if (!settingsLoaded || !Orv::Engine::Start())
+    if (WinCrt::_isatty(0) == 0)
     {
-        // The window's first message built the services, and with them the main level's preload thread: it is
-        // joined here, while the registries it fills still exist, not during the exit's static destruction.
-        GameServices::DestroyServices();
-        std::system("pause");
         return;
     }
+    std::printf("Press Enter to continue . . .\n");
+    std::fflush(stdout);
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar())
+    {
+    }
+}
+
+// The game from the icon to the end of the frame loop. False when the services could not be built or an error
+// ended the game; the message is printed.
+bool Play(char** aArgv)
+{
     // The window normally sends messages while it is set up; this covers a start during which none arrived.
     GameServices::GetInstance();
+    if (!GameServices::GetStartFailure().empty())
+    {
+        std::printf("%s\n", GameServices::GetStartFailure().c_str());
+        return false;
+    }
     SetWindowIcon();
-
+    // An error out of the game (a broken canvas file read at start) must still end it in order below, not
+    // unwind into an exit that frees what the preload and audio threads use.
+    try
     {
         GameWorld world;
         world.Init(aArgv);
@@ -109,5 +120,39 @@ void Go(char** aArgv)
             } while (engine->BeginFrame());
         }
     }
+    catch (const std::exception& aError)
+    {
+        std::printf("%s\n", aError.what());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Go(char** aArgv)
+{
+    FreeConsole();
+    const bool settingsLoaded = LoadGameSettings();
+    Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
+    parameters.myWindowProcCallback = &GameWindowHook;
+    parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
+    if (!settingsLoaded || !Orv::Engine::Start())
+    {
+        // The window's first message built the services, and with them the main level's preload thread: it is
+        // joined here, while the registries it fills still exist, not during the exit's static destruction.
+        GameServices::DestroyServices();
+        PauseOnATerminal();
+        return false;
+    }
+    const bool played = Play(aArgv);
     Orv::Engine::Shutdown();
+    // Joined here too: a game that ends before the preload has finished would otherwise leave it reading while
+    // the exit frees the registries it fills.
+    GameServices::DestroyServices();
+    if (!played)
+    {
+        std::fflush(stdout);
+        PauseOnATerminal();
+    }
+    return played;
 }

@@ -3,7 +3,9 @@
 # the generated assets), with a probe object in the splash scene and a second probe scene, at a small window
 # without vsync: a full run through both scenes to the window close, the game's own splash reaching the title
 # scene in full screen, a start on a named scene, a broken level colour file, a start without shaders and starts
-# with a missing or broken settings file. Each must end as expected with no sanitizer report.
+# with a missing or broken settings file. Each must end as expected with no sanitizer report; each start that
+# fails runs ten times and must end on its failure path every time, never on a signal (a fault at exit shows
+# only in some runs).
 # Usage: run-e2e.sh <game executable> <content folder> <generated folder>
 set -uo pipefail
 exe="$1"
@@ -51,7 +53,7 @@ run_game() {
     local name="$1"
     shift
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 \
-        timeout 120 "$exe" "$@" > "$name.out" 2> "$name.err"
+        timeout 120 "$exe" "$@" < /dev/null > "$name.out" 2> "$name.err"
     rc=$?
     current="$name"
 }
@@ -64,12 +66,30 @@ expect() {
 expect_rc() {
     [ "$rc" -eq "$1" ] || { echo "$current: exit code $rc, expected $1"; fail=1; }
 }
-# A start that fails: the pause command runs, no scene is loaded and the program still ends well.
+# A start that fails: exit code 1, no shell command run (the "pause" of old), no wait for a key with standard
+# input not a terminal, and no scene loaded.
 expect_failed_start() {
-    expect_rc 0
+    expect_rc 1
     expect_clean
-    if ! grep -q "pause" "$current.err"; then echo "$current: the pause command did not run"; fail=1; fi
+    if [ -s "$current.err" ] && grep -q "pause" "$current.err"; then echo "$current: a pause command ran"; fail=1; fi
+    if grep -q "Press Enter" "$current.out"; then echo "$current: waited for a key without a terminal"; fail=1; fi
     if grep -q "E2E init" "$current.out"; then echo "$current: a scene was loaded"; fail=1; fi
+}
+# run_failing_start <name> <message>: the start RUNS times (10 by default); each run must fail as
+# expect_failed_start says, with the message on standard output, and none may end on a signal or time out.
+run_failing_start() {
+    local name="$1" message="$2" i
+    for i in $(seq 1 "${ORV_E2E_RUNS:-10}"); do
+        run_game "$name"
+        if [ "$rc" -gt 128 ] || [ "$rc" -eq 124 ]; then
+            echo "$name: run $i ended with exit code $rc (a signal or the time limit)"
+            fail=1
+            return
+        fi
+        expect_failed_start
+        expect "$message"
+        [ "$fail" -eq 0 ] || return
+    done
 }
 # Lines the shipped content must never cause: a property, sprite, canvas or emitter the code looks for and the
 # data lacks, a definition or canvas dropped for its name, or an assertion report.
@@ -141,36 +161,36 @@ expect "argv[1] => E2ESecond.kvs"
 expect "E2E init E2ESecond.kvs tag 2 (1)"
 expect "E2E close after 120 updates"
 
-# A broken level colour file stops the start with the JSON library's message.
+# A broken level colour file stops the start with a line that names it.
 cp game/YLevelColors.json colours.keep
 echo "{ broken" > game/YLevelColors.json
-run_game broken
-expect_rc 1
-expect_clean
-expect "parse_error"
+run_failing_start broken "Failed to load game/YLevelColors.json: [json.exception.parse_error"
 cp colours.keep game/YLevelColors.json
 
 # Without compiled shaders the engine does not start.
 mv cooked cooked.keep
 mkdir cooked
-run_game noshaders
-expect_failed_start
+run_failing_start noshaders "D3D11 validation: CreateVertexShader"
 rm -rf cooked
 mv cooked.keep cooked
 
 # A missing or broken settings file fails the start with a message that names it.
 mv settings/Game.json settings.keep
-run_game nosettings
-expect_failed_start
+run_failing_start nosettings "Failed to load settings/Game.json: the file cannot be opened"
+# On a terminal (script gives the game one) the failed start waits for Enter and ends once it comes.
+printf '\n' | timeout 60 script -qec "$(printf '%q' "$exe")" /dev/null > terminal.out 2>&1
+rc=$?
+current=terminal
+: > terminal.err
+expect_rc 1
 expect "Failed to load settings/Game.json: the file cannot be opened"
+expect "Press Enter to continue"
 echo "{ broken" > settings/Game.json
-run_game brokensettings
-expect_failed_start
-expect "Failed to load settings/Game.json: [json.exception.parse_error"
+run_failing_start brokensettings "Failed to load settings/Game.json: [json.exception.parse_error"
 mv settings.keep settings/Game.json
 
 if [ "$fail" -ne 0 ]; then
-    for name in splash logos argument broken noshaders nosettings brokensettings; do
+    for name in splash logos argument broken noshaders nosettings terminal brokensettings; do
         echo "--- $name: standard output (without RES/REGISTER lines)"
         grep -v -e "^RES: " -e "^REGISTER: " "$name.out" | head -40
         echo "--- $name: standard error"

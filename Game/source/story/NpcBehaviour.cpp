@@ -413,7 +413,8 @@ void NpcBehaviour::PointArrow()
         x = Orv::FMath::Clamp(x, -halfWidth, halfWidth);
     }
     Orv::UIElementCommonData& arrow = gElements.myArrowElement->myCommon;
-    // The screen offset is in render pixels, the element position in the canvas's reference pixels.
+    // The screen offset is in render pixels, the element position in the canvas's reference pixels: converted,
+    // the arrow points at the NPC at any window size, not only at the reference resolution.
     const Orv::Vector2<int> reference = gDialogueCanvas->GetUICanvas() != nullptr
                                             ? gDialogueCanvas->GetUICanvas()->myReferenceResolution
                                             : Orv::Vector2<int>{1920, 1080};
@@ -572,7 +573,8 @@ void NpcBehaviour::StopTalking(int aIndex)
     npc->myLineIndex = 999;
     npc->myIsStopped = true;
     npc->SwitchClip("Idle");
-    // Only the box's owner, or nobody, hides it: another NPC's running dialogue stays on screen.
+    // Only the box's owner, or nobody, hides it: the player stops the knight wherever it stands, and another
+    // NPC's dialogue running at that moment would otherwise vanish mid-line while that NPC goes on typing it.
     if (gActiveNpcIndex == aIndex || gActiveNpcIndex == -1)
     {
         gDialogueVisible = false;
