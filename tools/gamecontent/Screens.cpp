@@ -447,10 +447,11 @@ bool AddScreens(ArtSet& aSet, const Fonts& aFonts)
         add("Sprites/UI/T_Intro" + std::to_string(i + 1) + ".png",
             "an intro slide with its caption (960 x 540, shown at 1920 x 1080)", Slide(i, fonts));
     }
+    // A line too long for the roll is broken by hand between its phrases, so no word is left alone on a line.
     const std::vector<CreditLine> first = {
         {"PLUNGE", 2},
         {"Thank you for playing!", 0},
-        {"A princess, a long way down, and a prince waiting at the gate.", 1},
+        {"A princess, a long way down,\nand a prince waiting at the gate.", 1},
         {"", 3},
         {"Game design", 0},
         {"The Plunge team", 1},
@@ -482,10 +483,10 @@ bool AddScreens(ArtSet& aSet, const Fonts& aFonts)
         {"and Grumm", 1},
         {"", 3},
         {"Fonts", 0},
-        {"Liberation Sans and Liberation Serif (SIL Open Font License)", 1},
+        {"Liberation Sans and Liberation Serif\n(SIL Open Font License)", 1},
         {"", 3},
         {"Built with", 0},
-        {"SDL2, OpenGL, FreeType, nlohmann-json, Dear ImGui and stb", 1},
+        {"SDL2, OpenGL, FreeType,\nnlohmann-json, Dear ImGui and stb", 1},
         {"", 3},
         {"", 3},
         {"THE END", 2},
