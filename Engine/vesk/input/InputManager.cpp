@@ -131,9 +131,12 @@ void InputManager::Update()
     myRawMotionSum = {};
     myPreviousKeys = myCurrentKeys;
     // A tap that went down and up between two frames counts as down for this frame, so it is pressed now and
-    // released in the next one.
-    myCurrentKeys = myLiveKeys | (myKeysWentDown & ~myPreviousKeys);
-    myKeysWentDown.reset();
+    // released in the next one. A key that was down in the last frame and went down again since was let go in
+    // between: this frame sees it let go, and the new press is kept for the next one, so the second tap of a
+    // quick double tap is not lost.
+    const std::bitset<256> pressedAgain = myKeysWentDown & myPreviousKeys;
+    myCurrentKeys = (myLiveKeys | myKeysWentDown) & ~pressedAgain;
+    myKeysWentDown = pressedAgain;
 }
 
 void InputManager::PollGamepad()

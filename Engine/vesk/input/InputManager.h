@@ -66,7 +66,8 @@ private:
     bool IsPadReleased(PadButton aButton) const;
 
     std::bitset<256> myLiveKeys;
-    // Keys that went down since the last Update, whether or not they are still down.
+    // Keys that went down since the last Update, whether or not they are still down (and the presses kept back
+    // for the next Update).
     std::bitset<256> myKeysWentDown;
     std::bitset<256> myCurrentKeys;
     std::bitset<256> myPreviousKeys;

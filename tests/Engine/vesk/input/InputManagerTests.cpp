@@ -100,7 +100,8 @@ TEST_F(InputManager_, FrameScripts)
         },
         [] {
             return Script{
-                "a held key's repeats press nothing; let go and tapped again in one frame it is let go",
+                "a held key's repeats press nothing; let go and tapped again in one frame it is let go, then "
+                "pressed once more in the next",
                 {{{{WM_KEYDOWN, 'W', 0}}, [](const InputManager& aInput) { EXPECT_TRUE(aInput.IsKeyPressed('W')); }},
                  {{{WM_KEYDOWN, 'W', 0}, {WM_KEYDOWN, 'W', 0}},
                   [](const InputManager& aInput) {
@@ -112,10 +113,39 @@ TEST_F(InputManager_, FrameScripts)
                       EXPECT_TRUE(aInput.IsKeyReleased('W'));
                       EXPECT_FALSE(aInput.IsKeyPressed('W'));
                   }},
+                 {{},
+                  [](const InputManager& aInput) {
+                      EXPECT_TRUE(aInput.IsKeyPressed('W'));
+                      EXPECT_TRUE(aInput.IsAnyInputPressed());
+                  }},
+                 {{},
+                  [](const InputManager& aInput) {
+                      EXPECT_TRUE(aInput.IsKeyReleased('W'));
+                      EXPECT_FALSE(aInput.IsKeyPressed('W'));
+                  }},
                  {{}, [](const InputManager& aInput) {
                       EXPECT_FALSE(aInput.IsKeyPressed('W'));
                       EXPECT_FALSE(aInput.IsKeyReleased('W'));
                   }}}};
+        },
+        [] {
+            return Script{"two taps in two frame gaps in a row are two presses, each released in the frame after it",
+                          {{{{WM_KEYDOWN, 'W', 0}, {WM_KEYUP, 'W', 0}},
+                            [](const InputManager& aInput) { EXPECT_TRUE(aInput.IsKeyPressed('W')); }},
+                           {{{WM_KEYDOWN, 'W', 0}, {WM_KEYUP, 'W', 0}},
+                            [](const InputManager& aInput) {
+                                EXPECT_TRUE(aInput.IsKeyReleased('W'));
+                                EXPECT_FALSE(aInput.IsAnyInputPressed());
+                            }},
+                           {{}, [](const InputManager& aInput) { EXPECT_TRUE(aInput.IsKeyPressed('W')); }},
+                           {{{WM_KEYDOWN, 'W', 0}},
+                            [](const InputManager& aInput) {
+                                // Down again while the tap's press still shows: let go first, pressed in the next
+                                // frame.
+                                EXPECT_TRUE(aInput.IsKeyReleased('W'));
+                            }},
+                           {{}, [](const InputManager& aInput) { EXPECT_TRUE(aInput.IsKeyPressed('W')); }},
+                           {{}, [](const InputManager& aInput) { EXPECT_TRUE(aInput.IsKeyHeld('W')); }}}};
         },
         [] {
             return Script{"press, held, release; keyboard movement starts a frame late",
