@@ -10,7 +10,7 @@
 
 namespace
 {
-TEST(ReportOnce, EachLineIsPrintedTheFirstTimeOnly)
+TEST(ReportOnce, EachLineIsPrintedTheFirstTimeOnlyAlsoFromSeveralThreads)
 {
     Orv::ReportOnceTest::Forget();
     testing::internal::CaptureStdout();
