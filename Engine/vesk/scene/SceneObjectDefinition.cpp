@@ -82,18 +82,19 @@ void SceneObjectDefinitionManager::LoadDefinitions(std::string_view aFolder)
 
 void SceneObjectDefinitionManager::ReportParentCycles() const
 {
-    for (const auto& [name, definition] : myDefinitions)
+    for (const auto& entry : myDefinitions)
     {
+        const SceneObjectDefinition* definition = entry.second.get();
         // Walks the parents until one repeats or a name has no definition.
         std::vector<const SceneObjectDefinition*> chain;
-        const SceneObjectDefinition* at = definition.get();
+        const SceneObjectDefinition* at = definition;
         while (at != nullptr && std::find(chain.begin(), chain.end(), at) == chain.end())
         {
             chain.push_back(at);
             at = GetDefinition(at->parent);
         }
         // Each cycle once, told from its member with the smallest name, whatever the table's order.
-        if (at != definition.get())
+        if (at != definition)
         {
             continue;
         }
