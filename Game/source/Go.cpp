@@ -13,6 +13,8 @@
 #include "Win32/Win32Messages.h"
 #include "Win32/Win32Window.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 
@@ -29,6 +31,30 @@ LRESULT GameWindowHook(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLPar
     return 0;
 }
 
+// A window larger than the display cannot be made on it (the device fails on one of 100000 x 100000 and the
+// start ends far from its cause): refused with one line naming the key, and the default size, made to fit the
+// display, is used. A render size that followed the window (the file gave none) follows it again.
+void FitWindowToDisplay(Orv::EngineCreateParameters& aParameters)
+{
+    const Orv::Vector2<uint32_t> display{static_cast<uint32_t>(std::max(GetSystemMetrics(SM_CXSCREEN), 1)),
+                                         static_cast<uint32_t>(std::max(GetSystemMetrics(SM_CYSCREEN), 1))};
+    const Orv::Vector2<uint32_t> asked = aParameters.myWindowSize;
+    if (asked.x <= display.x && asked.y <= display.y)
+    {
+        return;
+    }
+    const Orv::Vector2<uint32_t> fallback = Orv::EngineCreateParameters().myWindowSize;
+    const Orv::Vector2<uint32_t> fitted{std::min(fallback.x, display.x), std::min(fallback.y, display.y)};
+    std::printf("settings/Game.json: \"window_settings\".\"window_size\" %u x %u is larger than the display (%u x %u); "
+                "using %u x %u\n",
+                asked.x, asked.y, display.x, display.y, fitted.x, fitted.y);
+    if (aParameters.myRenderSize == asked)
+    {
+        aParameters.myRenderSize = fitted;
+    }
+    aParameters.myWindowSize = fitted;
+}
+
 // Reads "settings/Game.json" into the start parameters. Without it the engine would start on the default asset
 // folders and fail later for a reason that does not name the file, so a missing or broken file fails the start.
 bool LoadGameSettings()
@@ -37,6 +63,7 @@ bool LoadGameSettings()
     {
         if (Orv::LoadSettings("Game.json"))
         {
+            FitWindowToDisplay(Orv::GetEngineCreateParameters());
             return true;
         }
         std::printf("Failed to load settings/Game.json: the file cannot be opened\n");

@@ -18,7 +18,7 @@
 #include "vesk/UI/UICanvas.h"
 #include "vesk/UI/UIElement.h"
 #include "vesk/UI/UILayout.h"
-#include "vesk/core/Assert.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/graphics/Camera.h"
 
 #include <algorithm>
@@ -246,10 +246,14 @@ void NpcBehaviour::Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
     gNpcRegistry.push_back(this);
     myIsRegistered = true;
 
-    const nlohmann::json document = LoadNpcDocument(FindGameFile("NPCS.json"));
+    const std::filesystem::path npcFile = FindGameFile("NPCS.json");
+    const nlohmann::json document = LoadNpcDocument(npcFile);
     NpcData data;
-    const bool foundNPC = FindNpcData(document, myId, data);
-    ORV_ASSERT(foundNPC);
+    if (!FindNpcData(document, myId, data))
+    {
+        Orv::ReportOnce(npcFile.string() + ": no entry has the \"NpcID\" \"" + myId + "\" of the NPC \"" +
+                        GetObjectNameForMessages() + "\"; it has no lines and no animation");
+    }
     myTextCharTime = data.myTextCharTime;
     myDialoguePauseTime = data.myDialoguePauseTime;
     myRandomizeDialogueOrder = data.myRandomizeDialogueOrder;
