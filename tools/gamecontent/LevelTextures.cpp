@@ -332,14 +332,15 @@ Image HazeTexture(float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle,
     const int h = PixelsFor(aHeightUnits);
     Image image(w, h);
     // A little lighter than the backdrop's own haze, so the band reads as mist over it; its faded ends reach
-    // the middle, where it is densest.
+    // towards the middle, where it is opaque over a fifth or so of its height: the two backdrops that meet
+    // behind it differ in colour, and any of them that shows through would draw the seam as a line.
     const Rgba mist = Mix(HazeOf(aStyle), Hex(0x5a6478), 0.2f);
     for (int y = 0; y < h; ++y)
     {
         for (int x = 0; x < w; ++x)
         {
-            const float alpha =
-                0.9f * FadeAlpha(x, y, w, h, aFade, static_cast<float>(w) * 0.1f, static_cast<float>(h) * 0.5f);
+            const float alpha = std::min(
+                1.0f, 1.3f * FadeAlpha(x, y, w, h, aFade, static_cast<float>(w) * 0.1f, static_cast<float>(h) * 0.5f));
             image.Set(x, y, WithAlpha(mist, alpha));
         }
     }

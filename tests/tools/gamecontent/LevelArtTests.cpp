@@ -1,6 +1,6 @@
 // The level's art against what the player meets: the heroine's standing figure fills her box, the borders' drawn
-// rock meets the walls' faces as the game camera sees them, and the backdrops are darker and flatter than the floors
-// in front of them and fade out at the edges they are asked to.
+// rock meets the walls' faces as the game camera sees them, the backdrops are darker and flatter than the floors in
+// front of them and fade out at the edges they are asked to, and a band of haze hides the seam between two of them.
 #include "ArtSet.h"
 #include "LevelTextures.h"
 
@@ -211,4 +211,30 @@ TEST(LevelArt, BackdropsAreDarkerAndFlatterThanTheFloorsAndFadeWhereAsked)
     {
         EXPECT_GE(panel.Get(x, 600).a, panel.Get(x + 1, 600).a) << x;
     }
+}
+
+// The band of haze laid over the seam between two backdrops: opaque along its middle 100 units above and below
+// the seam, where the backdrops behind it meet, and clear at all four edges.
+TEST(LevelArt, AHazeBandHidesTheSeamAndFadesOutAtItsEdges)
+{
+    GameArt::BackgroundFade fade;
+    fade.left = fade.right = fade.top = fade.bottom = true;
+    const GameArt::Image band = GameArt::HazeTexture(4000.0f, 1600.0f, GameArt::BackgroundStyle::Forest, fade);
+    ASSERT_EQ(band.width, 2000);
+    ASSERT_EQ(band.height, 800);
+    // The walls stand at 1650 from the middle: 825 pixels either side of x 1000.
+    for (const int x : {175, 1000, 1825})
+    {
+        for (int y = 350; y < 450; ++y)
+        {
+            ASSERT_EQ(band.Get(x, y).a, 255) << x << ", " << y;
+        }
+    }
+    for (const int x : {0, 1000, 1999})
+    {
+        EXPECT_EQ(band.Get(x, 0).a, 0) << x;
+        EXPECT_EQ(band.Get(x, 799).a, 0) << x;
+    }
+    EXPECT_EQ(band.Get(0, 400).a, 0);
+    EXPECT_EQ(band.Get(1999, 400).a, 0);
 }
