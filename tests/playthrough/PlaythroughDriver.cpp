@@ -10,7 +10,8 @@
 // route replay test sends. The plan comes from "playthrough.json" in the working directory:
 //   { "report": "<route report>", "maxFrames": N, "timings": "<file>", "shots": "<folder>",
 //     "shotSteps": [step indices], "runs": [ { "mode": "easy" | "hardcore", "intro": "watch" | "skip",
-//       "sections": [ { "level": 0..3, "steps": N (absent: to the end of the route), "untilCheckpoint": bool } ] } ] }
+//       "sections": [ { "level": 0..3, "steps": N (absent: to the end of the route), "untilCheckpoint": bool,
+//         "skipSword": bool (skip the sword sequence with a player's presses instead of watching it) } ] } ] }
 // Every finding is a "PLAYTHROUGH" line on standard output: the scenes in load order, each move, the failures
 // ("PLAYTHROUGH failed: ..."), and at the end "PLAYTHROUGH finished" before the window is closed.
 #include "GameFiles.h"
@@ -83,6 +84,7 @@ struct Section
     int level = 0;
     int steps = -1; // -1: to the end of the route
     bool untilCheckpoint = false;
+    bool skipSword = false;
 };
 
 struct Run
@@ -249,8 +251,8 @@ bool Driver::LoadPlan()
             entry.watchIntro = run.value("intro", std::string("watch")) == "watch";
             for (const nlohmann::json& section : run.at("sections"))
             {
-                entry.sections.push_back(
-                    {section.value("level", 0), section.value("steps", -1), section.value("untilCheckpoint", false)});
+                entry.sections.push_back({section.value("level", 0), section.value("steps", -1),
+                                          section.value("untilCheckpoint", false), section.value("skipSword", false)});
             }
             myRuns.push_back(entry);
         }
@@ -490,7 +492,8 @@ void Driver::StartRoute(int aFirst)
     nlohmann::json report = myReport;
     nlohmann::json& steps = report.at("steps");
     steps.erase(steps.begin(), steps.begin() + aFirst);
-    myRouteDriver = std::make_unique<LevelGen::RouteDriver>(report, 1.0f / 64.0f);
+    const Section& section = myRuns[static_cast<size_t>(myRun)].sections[static_cast<size_t>(mySection)];
+    myRouteDriver = std::make_unique<LevelGen::RouteDriver>(report, 1.0f / 64.0f, section.skipSword);
     myRouteFirst = aFirst;
     myStep = aFirst;
     myStageFrames = 0;

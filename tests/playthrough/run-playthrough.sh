@@ -3,7 +3,8 @@
 # generated assets), driven by the playthrough driver linked into the executable: the splash, the title menu
 # (easy play), the intro watched to its end, the main level from its start through the sword sequence, then the
 # later levels entered through the pause menu's level select and played along the route to the credits trigger,
-# the credits skipped back to the title, and a hardcore run (intro skipped) to its first checkpoint.
+# the credits skipped back to the title, and a hardcore run (intro and sword sequence skipped) to its first
+# checkpoint.
 # It must end with the driver's "finished" line, the scenes in the expected order, exit code 0, no sanitizer
 # report and no assertion report.
 # Usage: run-playthrough.sh <game executable> <content folder> <generated folder> <route report>
@@ -42,15 +43,15 @@ if [ -n "${PLAYTHROUGH_PLAN:-}" ]; then
     cp "$PLAYTHROUGH_PLAN" "$run/playthrough.json"
 else
     # The first section plays the sword sequence, the first checkpoint and the floor past it; the later ones
-    # start at level 2 and level 3 through the pause menu's level select, and the last runs past the gate, the
-    # knight and the prince to the credits trigger.
+    # start at level 2 and level 3 through the pause menu's level select, and the last runs past the boots, the
+    # gate, the knight and the prince to the credits trigger. The hardcore run skips the sword sequence.
     cat > "$run/playthrough.json" <<'JSON'
 {
     "report": "route.report.json",
     "maxFrames": 40000,
     "runs": [
         { "mode": "easy", "intro": "watch", "sections": [ { "level": 0, "steps": 4 }, { "level": 2, "steps": 2 }, { "level": 3 } ] },
-        { "mode": "hardcore", "intro": "skip", "sections": [ { "level": 0, "untilCheckpoint": true } ] }
+        { "mode": "hardcore", "intro": "skip", "sections": [ { "level": 0, "untilCheckpoint": true, "skipSword": true } ] }
     ]
 }
 JSON

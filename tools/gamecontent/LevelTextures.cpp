@@ -224,12 +224,68 @@ Image WallTexture(float aWidthUnits, float aHeightUnits, WallStyle aStyle, uint6
     return image;
 }
 
-Image BackgroundTexture(float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle, uint64_t aSeed)
+namespace
+{
+// Far away the colours sink into the air of their zone: a blue-grey rain haze by day, the night's dark blue, the
+// cave's near-black, the dawn's dusky violet below.
+Rgba HazeOf(BackgroundStyle aStyle)
+{
+    switch (aStyle)
+    {
+    case BackgroundStyle::Cliff:
+        return Hex(0x2c3448);
+    case BackgroundStyle::Forest:
+        return Hex(0x0c1024);
+    case BackgroundStyle::Cave:
+        return Hex(0x0a0b14);
+    case BackgroundStyle::Castle:
+        return Hex(0x241a30);
+    }
+    return Hex(0x101428);
+}
+
+float SmoothRamp(float aDistance, float aLength)
+{
+    const float t = std::clamp(aDistance / aLength, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The alpha of pixel (aX, aY) of a picture whose faded edges clear over aSide pixels at the sides and aEnd at the
+// top and bottom; the last pixels of the edge opposite a faded one are clear as well (wrapped sampling).
+float FadeAlpha(int aX, int aY, int aWidth, int aHeight, BackgroundFade aFade, float aSide, float aEnd)
+{
+    const float x = static_cast<float>(aX) + 0.5f;
+    const float y = static_cast<float>(aY) + 0.5f;
+    const float w = static_cast<float>(aWidth);
+    const float h = static_cast<float>(aHeight);
+    constexpr int GUARD = 2;
+    const bool clearX = (aFade.left && aX >= aWidth - GUARD) || (aFade.right && aX < GUARD);
+    const bool clearY = (aFade.top && aY >= aHeight - GUARD) || (aFade.bottom && aY < GUARD);
+    if (clearX || clearY)
+    {
+        return 0.0f;
+    }
+    return (aFade.left ? SmoothRamp(x, aSide) : 1.0f) * (aFade.right ? SmoothRamp(w - x, aSide) : 1.0f) *
+           (aFade.top ? SmoothRamp(y, aEnd) : 1.0f) * (aFade.bottom ? SmoothRamp(h - y, aEnd) : 1.0f);
+}
+} // namespace
+
+Image BackgroundTexture(float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle, uint64_t aSeed,
+                        BackgroundFade aFade)
 {
     const int w = PixelsFor(aWidthUnits);
     const int h = PixelsFor(aHeightUnits);
     Image image(w, h);
-    const Rgba haze = Hex(0x141a30);
+    const Rgba haze = HazeOf(aStyle);
+    // Smooth tones with half the spread of the platforms' (no dithering): the backdrop keeps its shapes but none
+    // of its detail competes with the floors, walls and characters in front.
+    const auto tone = [](const Ramp& aRamp, float aTone) {
+        const float t = std::clamp(0.5f + (aTone - 0.5f) * 0.5f, 0.0f, 1.0f) * 2.0f;
+        return t < 1.0f ? Mix(aRamp.shadow, aRamp.base, t) : Mix(aRamp.base, aRamp.light, t - 1.0f);
+    };
+    // The faded edges clear over a quarter of the width or the height.
+    const float sideFade = static_cast<float>(w) * 0.25f;
+    const float endFade = static_cast<float>(h) * 0.25f;
     const int periodX = std::max(1, w / 24);
     const int periodY = std::max(1, h / 24);
     for (int y = 0; y < h; ++y)
@@ -244,22 +300,48 @@ Image BackgroundTexture(float aWidthUnits, float aHeightUnits, BackgroundStyle a
             {
             case BackgroundStyle::Cliff: {
                 const float strata = std::sin((v * 2.0f + n * 1.5f) * 3.14159265f);
-                c = RampTone(Palette::STONE, 0.45f + strata * 0.25f + (n - 0.5f) * 0.5f, x, y);
+                c = tone(Palette::STONE, 0.45f + strata * 0.25f + (n - 0.5f) * 0.5f);
                 break;
             }
             case BackgroundStyle::Cave:
-                c = RampTone(Palette::DARK_STONE, n * 1.3f - 0.2f, x, y);
+                c = tone(Palette::DARK_STONE, n * 1.3f - 0.2f);
                 break;
-            case BackgroundStyle::Castle:
-                c = MasonryPixel(aSeed, x, y, std::max(1, h / std::max(1, h / 24)), 48, Palette::STONE);
+            case BackgroundStyle::Castle: {
+                const int rowHeight = std::max(1, h / std::max(1, h / 24));
+                const Block b = BlockAt(x, y, rowHeight, 48);
+                c = b.joint ? Mix(tone(Palette::STONE, 0.4f), Palette::STONE.outline, 0.5f)
+                            : tone(Palette::STONE, BlockTone(aSeed, b) + (n - 0.5f) * 0.3f);
                 break;
+            }
             case BackgroundStyle::Forest: {
                 const float leaves = Fbm(aSeed + 3, u * 2.0f, v * 2.0f, 3, periodX * 2, periodY * 2);
-                c = RampTone(Palette::MOSS, leaves * 1.2f - 0.1f, x, y);
+                c = tone(Palette::MOSS, leaves * 1.2f - 0.1f);
                 break;
             }
             }
-            image.Set(x, y, Darken(c, haze, 0.45f));
+            c = Darken(c, haze, 0.62f);
+            image.Set(x, y, WithAlpha(c, FadeAlpha(x, y, w, h, aFade, sideFade, endFade)));
+        }
+    }
+    return image;
+}
+
+Image HazeTexture(float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle, BackgroundFade aFade)
+{
+    const int w = PixelsFor(aWidthUnits);
+    const int h = PixelsFor(aHeightUnits);
+    Image image(w, h);
+    // A little lighter than the backdrop's own haze, so the band reads as mist over it; its faded ends reach
+    // towards the middle, where it is opaque over a fifth or so of its height: the two backdrops that meet
+    // behind it differ in colour, and any of them that shows through would draw the seam as a line.
+    const Rgba mist = Mix(HazeOf(aStyle), Hex(0x5a6478), 0.2f);
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            const float alpha = std::min(
+                1.0f, 1.3f * FadeAlpha(x, y, w, h, aFade, static_cast<float>(w) * 0.1f, static_cast<float>(h) * 0.5f));
+            image.Set(x, y, WithAlpha(mist, alpha));
         }
     }
     return image;
@@ -357,9 +439,15 @@ bool MakeWallTexture(const std::filesystem::path& aFile, float aWidthUnits, floa
 }
 
 bool MakeBackgroundTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits,
-                           BackgroundStyle aStyle, uint64_t aSeed)
+                           BackgroundStyle aStyle, uint64_t aSeed, BackgroundFade aFade)
 {
-    return WritePng(aFile, BackgroundTexture(aWidthUnits, aHeightUnits, aStyle, aSeed));
+    return WritePng(aFile, BackgroundTexture(aWidthUnits, aHeightUnits, aStyle, aSeed, aFade));
+}
+
+bool MakeHazeTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle,
+                     BackgroundFade aFade)
+{
+    return WritePng(aFile, HazeTexture(aWidthUnits, aHeightUnits, aStyle, aFade));
 }
 
 bool MakeSpikeTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, uint64_t aSeed)

@@ -143,8 +143,9 @@ Image Rain()
     return image;
 }
 
-// The cliff faces that frame the play area: the inner edge (toward the level) is the texture's right side, and
-// the picture repeats seamlessly from top to bottom.
+// The cliff faces that frame the play area: the inner edge (toward the level) runs close to the texture's right
+// side, wandering by only a few pixels so that the drawn rock meets the walls' boxes everywhere, and the picture
+// repeats seamlessly from top to bottom.
 Image Border()
 {
     constexpr int W = 256;
@@ -157,8 +158,8 @@ Image Border()
         {
             const float u = static_cast<float>(x) / W;
             const float v = static_cast<float>(y) / H;
-            // The cliff's inner edge wanders; right of it is transparent.
-            const float edge = 0.86f + 0.08f * (Fbm(seed, 0.5f, v * 8.0f, 3, 0, 8) - 0.5f) * 2.0f;
+            // The cliff's inner edge wanders between u 0.95 and 0.99; right of it is transparent.
+            const float edge = 0.97f + 0.02f * (Fbm(seed, 0.5f, v * 8.0f, 3, 0, 8) - 0.5f) * 2.0f;
             if (u > edge)
             {
                 continue;

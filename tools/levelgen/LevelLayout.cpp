@@ -122,7 +122,12 @@ void AddStoryBoxes(const SceneItem& aItem, Layout& aLayout)
     }
     else if (aItem.type == "UpgradeSpikeBoots")
     {
-        aLayout.triggers.push_back({Rect::Centred(aItem.x, aItem.y, PLAYER_WIDTH, PLAYER_HEIGHT), "boots"});
+        aLayout.triggers.push_back({Rect::Centred(aItem.x, aItem.y, PICKUP_WIDTH, PICKUP_HEIGHT), "boots"});
+    }
+    else if (aItem.type == "Grumm")
+    {
+        // The prop that holds the boots answers on the same layer: touched later, it would stop the player again.
+        aLayout.triggers.push_back({Rect::Centred(aItem.x, aItem.y, GRUMM_SIZE, GRUMM_SIZE), "boots"});
     }
     else if (aItem.type == "ScriptedEvents3" && FindSpriteSize(aItem, "SpriteScriptedEvents3", w, h))
     {
@@ -170,8 +175,9 @@ bool EventEnd(const std::string& aEvent, const Outcome& aOutcome, const Tuning& 
 {
     if (aEvent == "sword")
     {
-        // The sequence walks to the sword and back, jumps straight up there and lands where it left.
-        aX = aTuning.swordWalkTargetX;
+        // The sequence walks to the sword and part of the way back, jumps straight up there and lands where it
+        // left.
+        aX = SwordSequenceEndX(aTuning);
         aY = aOutcome.y;
         return true;
     }

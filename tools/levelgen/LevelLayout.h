@@ -50,7 +50,7 @@ struct CheckpointItem
     int levelPosition = 0;
     bool hardcore = false;
     int step = -1; // the step that saves at it
-    Rect Box() const { return Rect::Centred(x, y, PLAYER_WIDTH, PLAYER_HEIGHT); }
+    Rect Box() const { return Rect::Centred(x, y, PICKUP_WIDTH, PICKUP_HEIGHT); }
 };
 
 struct SpikeItem

@@ -20,6 +20,7 @@ constexpr float PROP_Z = 20.0f;
 constexpr float HANGING_Z = 15.0f;
 constexpr float BACKGROUND_Z = 300.0f;
 constexpr float SIDE_BACKGROUND_Z = 200.0f;
+constexpr float HAZE_Z = 190.0f;
 constexpr float CLOUD_Z = 1800.0f;
 constexpr float SKY_Z = 2700.0f;
 // Room kept between a flyer's patrol and the player's path, and between it and the level.
@@ -309,24 +310,45 @@ void AddScenery(Layout& aLayout)
     // behind the walls, so seen in perspective they must reach past them to meet them.
     const float sideWidth = 800.0f;
     const float sideX = 1600.0f;
+    // The haze bands reach past the walls on both sides and over most of a panel's height.
+    const float hazeWidth = 4000.0f;
+    const float hazeHeight = 1600.0f;
+    // Each backdrop fades out on the side that faces the play area, so no backdrop edge reads as a wall. Where
+    // the backdrop changes from one zone to the next (or starts below the open sky), a band of haze in front of
+    // it hides the seam: the backdrops themselves stay whole from top to bottom, so their pictures join.
+    const auto backdropAt = [&](float aY) {
+        return aY > aLayout.bottom && aY < aLayout.top ? ZoneAt(aY).background : nullptr;
+    };
     for (float y = aLayout.bottom + panelHeight * 0.5f; y < aLayout.top; y += panelHeight)
     {
-        const Zone& zone = ZoneAt(y);
-        if (zone.background == nullptr)
+        const char* background = backdropAt(y);
+        const char* above = backdropAt(y + panelHeight);
+        if ((background != nullptr || above != nullptr) &&
+            (background == nullptr || above == nullptr || std::string(background) != above))
+        {
+            const std::string under = background != nullptr ? background : above;
+            items.push_back(SpriteItem(
+                "BackgroundHaze", BackgroundTexture("Haze" + under + "_FadeLeftRightTopBottom", hazeWidth, hazeHeight),
+                0.0f, y + panelHeight * 0.5f, HAZE_Z, hazeWidth, hazeHeight));
+        }
+        if (background == nullptr)
         {
             continue;
         }
-        const std::string style = zone.background;
+        const std::string style = background;
         if (style == "Cave" || style == "Castle")
         {
-            items.push_back(SpriteItem("Background" + style, BackgroundTexture(style, panelWidth, panelHeight), 0.0f,
-                                       y, BACKGROUND_Z, panelWidth, panelHeight));
+            items.push_back(SpriteItem("Background" + style,
+                                       BackgroundTexture(style + "_FadeLeftRight", panelWidth, panelHeight), 0.0f, y,
+                                       BACKGROUND_Z, panelWidth, panelHeight));
         }
         else
         {
             for (const float side : {-1.0f, 1.0f})
             {
-                items.push_back(SpriteItem("Background" + style, BackgroundTexture(style, sideWidth, panelHeight),
+                const std::string inner = side < 0.0f ? "Right" : "Left";
+                items.push_back(SpriteItem("Background" + style,
+                                           BackgroundTexture(style + "_Fade" + inner, sideWidth, panelHeight),
                                            side * sideX, y, SIDE_BACKGROUND_Z, sideWidth, panelHeight));
             }
         }

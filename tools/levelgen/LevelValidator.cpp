@@ -22,19 +22,8 @@ constexpr float HEADROOM = PLAYER_HEIGHT + 10.0f;
 constexpr float CHECKPOINT_FLOOR_GAP = 200.0f;
 // Hazards keep this far from where the player lands.
 constexpr float HAZARD_LANDING_GAP = 60.0f;
-// The spitter's clips at 24 frames per second advance one entry per whole number of frames of the fixed step
-// that reaches 1/24 s (3 at 1/64 s, 2 at 1/32 s): the charge (15 entries), the release at entry 11 of the spit,
-// and the whole cycle of charge, spit (18) and rest (24) before it may charge again.
-constexpr float ClipEntry()
-{
-    float entry = FRAME_STEP;
-    while (entry < 1.0f / 24.0f)
-    {
-        entry += FRAME_STEP;
-    }
-    return entry;
-}
-constexpr float CLIP_ENTRY = ClipEntry();
+// The spitter's clips: the charge (15 entries), the release at entry 11 of the spit, and the whole cycle of
+// charge, spit (18) and rest (24) before it may charge again.
 constexpr float SPIT_DELAY = (15.0f + 11.0f) * CLIP_ENTRY;
 constexpr float SPIT_CYCLE = (15.0f + 18.0f + 24.0f) * CLIP_ENTRY;
 constexpr float PROJECTILE_SIZE = 100.0f;
@@ -42,6 +31,9 @@ constexpr float PROJECTILE_SIZE = 100.0f;
 constexpr float PROJECTILE_RANGE = 5000.0f;
 // The sword sequence's straight jump at its walk target rises this high above the floor.
 constexpr float SWORD_JUMP_CLEARANCE = 900.0f;
+// The boots and knight triggers, touched in the air, set the player down at their sequence's height in one
+// frame: they must be touched within this height of it, or she visibly jumps there.
+constexpr float LANDING_CORRECTION_LIMIT = 50.0f;
 // The gate stops sliding only once its top sprite is this low.
 constexpr float GATE_STOP_Y = -24208.791f;
 
@@ -121,6 +113,18 @@ void CheckReplay(const Layout& aLayout, std::vector<std::string>& aErrors)
             {
                 aErrors.push_back(step.label + ": replayed in the finished level it misses the \"" + step.event +
                                   "\" trigger" + (outcome.why.empty() ? "" : " (" + outcome.why + ")"));
+                continue;
+            }
+            const bool boots = step.event == "boots";
+            if (boots || step.event == "knight")
+            {
+                const float height = boots ? aLayout.tuning.bootsLandingY : aLayout.tuning.knightLandingY;
+                if (std::fabs(outcome.y - height) > LANDING_CORRECTION_LIMIT)
+                {
+                    aErrors.push_back(step.label + ": the " + step.event +
+                                      At(" trigger is touched at %.0f and sets the player down at %.0f in one frame",
+                                         outcome.y, height));
+                }
             }
             continue;
         }
@@ -591,7 +595,7 @@ void CheckSwordJump(const Layout& aLayout, std::vector<std::string>& aErrors)
         {
             continue;
         }
-        const float x = aLayout.tuning.swordWalkTargetX;
+        const float x = SwordSequenceEndX(aLayout.tuning);
         const float top = aLayout.platforms[static_cast<size_t>(step.platform)].top;
         const Rect column{x - HALF_WIDTH, top + 1.0f, x + HALF_WIDTH, top + SWORD_JUMP_CLEARANCE};
         for (const Platform& floor : aLayout.platforms)

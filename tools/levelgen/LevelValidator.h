@@ -1,7 +1,8 @@
 // Checks a laid-out level against the rules the game's code sets for it: every move replayed in the finished
 // level lands where it was planned and above the death line, floors cover their landings and leave headroom,
 // hazards stay off the path, checkpoints sit on fall lines and publish the three level starts, and the story
-// runs in its order. A failure names the rule and the place; the generator then writes nothing.
+// runs in its order, its boots and gate triggers met within a short step of the heights their sequences set the
+// player down at. A failure names the rule and the place; the generator then writes nothing.
 #pragma once
 
 #include "LevelLayout.h"
@@ -21,7 +22,7 @@ std::vector<std::string> ValidateLayout(const Layout& aLayout);
 // (aLevelColours, the "YLevelColors.json" document, or null) have keys above and below the whole level in both
 // lists, and characters keep their full alpha; the sky's transition heights (the Sky definition's values or the
 // object's overrides) lie inside the level, the night above the second day. The story's fixed spots: the sword
-// sequence jumps straight up at its walk target, so nothing may hang over it there.
+// sequence jumps straight up where its walk back ends, so nothing may hang over it there.
 std::vector<std::string> ValidateContent(const Layout& aLayout, const std::vector<SceneItem>& aItems,
                                          const std::map<std::string, nlohmann::json>& aDefinitions,
                                          const nlohmann::json* aLevelColours);

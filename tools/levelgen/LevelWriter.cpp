@@ -279,10 +279,25 @@ bool WriteTextures(const std::vector<TextureRequest>& aRequests, const std::file
         {
             written = MakePlatformTexture(file, request.width, request.height, platformStyles.at(request.style), seed);
         }
-        else if (request.kind == "background" && backgroundStyles.count(request.style))
+        else if (request.kind == "background")
         {
-            written = MakeBackgroundTexture(file, request.width, request.height, backgroundStyles.at(request.style),
-                                            seed);
+            // "[Haze]<Style>[_Fade<edges>]": a backdrop, or the band of its haze, with the named edges faded out.
+            const std::string name = request.style.substr(0, request.style.find('_'));
+            const bool haze = name.rfind("Haze", 0) == 0;
+            const std::string style = haze ? name.substr(4) : name;
+            const size_t fadeAt = request.style.find("_Fade");
+            const std::string edges = fadeAt == std::string::npos ? "" : request.style.substr(fadeAt + 5);
+            BackgroundFade fade;
+            fade.left = edges.find("Left") != std::string::npos;
+            fade.right = edges.find("Right") != std::string::npos;
+            fade.top = edges.find("Top") != std::string::npos;
+            fade.bottom = edges.find("Bottom") != std::string::npos;
+            if (backgroundStyles.count(style))
+            {
+                written = haze ? MakeHazeTexture(file, request.width, request.height, backgroundStyles.at(style), fade)
+                               : MakeBackgroundTexture(file, request.width, request.height, backgroundStyles.at(style),
+                                                       seed, fade);
+            }
         }
         else if (request.kind == "spikes")
         {

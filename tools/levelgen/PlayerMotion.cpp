@@ -160,6 +160,13 @@ int CheckpointReached(const World& aWorld, const RouteState& aState, float aX, f
 }
 } // namespace
 
+float SwordSequenceEndX(const Tuning& aTuning)
+{
+    const float back = aTuning.moveSpeed * static_cast<float>(aTuning.swordWalkBackEntries) * CLIP_ENTRY;
+    const float way = aTuning.swordWalkTargetX - aTuning.swordFindX;
+    return aTuning.swordFindX + std::copysign(std::min(back, std::fabs(way)), way);
+}
+
 float ChargeOf(const Tuning& aTuning, int aFrames)
 {
     return static_cast<float>(aFrames) * FRAME_STEP / aTuning.maxHold;
@@ -261,7 +268,11 @@ Outcome Simulate(const World& aWorld, const Tuning& aTuning, RouteState& aState,
         const Rect box = PlayerBox(x, y);
         if (const int trigger = TriggerAt(aWorld, aState, drawn); trigger >= 0)
         {
-            aState.usedTriggers[static_cast<size_t>(trigger)] = true;
+            // Everything the box touches in that frame has seen the player and is spent.
+            for (size_t i = 0; i < aWorld.triggers.size(); ++i)
+            {
+                aState.usedTriggers[i] = aState.usedTriggers[i] || aWorld.triggers[i].box.Overlaps(drawn);
+            }
             out.samples.push_back({t, box, grounded});
             out.kind = Outcome::Kind::Triggered;
             out.event = aWorld.triggers[static_cast<size_t>(trigger)].event;

@@ -13,8 +13,13 @@ namespace LevelGen
 // The fixed step the plan and its replay share (dyadic, so positions add up exactly).
 inline constexpr float FRAME_STEP = 1.0f / 64.0f;
 // The player's main box and the offsets of its rays.
-inline constexpr float PLAYER_WIDTH = 133.0f;
+inline constexpr float PLAYER_WIDTH = 60.0f;
 inline constexpr float PLAYER_HEIGHT = 180.0f;
+// The boxes of a checkpoint and of an upgrade pickup about their places.
+inline constexpr float PICKUP_WIDTH = 133.0f;
+inline constexpr float PICKUP_HEIGHT = 180.0f;
+// The box of the prop that holds the boots.
+inline constexpr float GRUMM_SIZE = 100.0f;
 inline constexpr float HALF_WIDTH = PLAYER_WIDTH * 0.5f;
 inline constexpr float HALF_HEIGHT = PLAYER_HEIGHT * 0.5f;
 inline constexpr float FOOT_OFFSET = 0.35f * PLAYER_WIDTH;
@@ -69,12 +74,31 @@ struct Tuning
     float diagonal = 1.0f;
     float deathDistance = 900.0f;
     // Where the story sequences put the player: the heights the boots and knight triggers correct a landing to,
-    // and the x the sword and knight sequences walk to.
+    // and the x the sword and knight sequences walk to. The sword sequence walks to the sword at swordFindX, then
+    // back towards swordWalkTargetX for as long as its walk-back clip plays (swordWalkBackEntries entries).
     float bootsLandingY = -9609.0f;
     float knightLandingY = -23310.0f;
+    float swordFindX = -760.0f;
     float swordWalkTargetX = 400.0f;
+    int swordWalkBackEntries = 18;
     float knightWalkTargetX = 300.0f;
 };
+
+// The story's clips run at 24 frames per second and advance one entry per whole number of fixed steps that
+// reaches 1/24 s (3 at 1/64 s): how long one entry lasts on the plan's clock.
+constexpr float ClipEntrySeconds()
+{
+    float entry = FRAME_STEP;
+    while (entry < 1.0f / 24.0f)
+    {
+        entry += FRAME_STEP;
+    }
+    return entry;
+}
+inline constexpr float CLIP_ENTRY = ClipEntrySeconds();
+
+// Where the sword sequence's walk back ends: there it jumps straight up, lands and hands back the controls.
+float SwordSequenceEndX(const Tuning& aTuning);
 
 // What the player meets: the level's boxes (slabs and walls), the checkpoints and the knight that bounce it,
 // and the story triggers that take the controls.

@@ -4,7 +4,8 @@
 // releases of that frame: stand still for the settle time, walk off the planned edge (or walk to a jump's spot,
 // charge for the planned frames and release), hold the direction until the player stands again, and get through
 // the story sequences (the unlock screens want a key once they have shown for a while, the gate sequence wants
-// the player to wait for the gate, the credits trigger wants a walk left).
+// the player to wait for the gate, the credits trigger wants a walk left). Asked to, it skips the sword sequence
+// with the presses a player would make (seven within half a second) instead of watching it.
 //
 // Use, in a loop over frames on a fixed clock of aFrameStep seconds:
 //   LevelGen::RouteDriver driver(report, 1.0f / 64.0f);
@@ -56,7 +57,8 @@ public:
     // Frames the player stands after each landing before the next move (the plan counts the same).
     static constexpr int SETTLE_FRAMES = 24;
 
-    RouteDriver(const nlohmann::json& aReport, float aFrameStep) : mySteps(aReport.at("steps")), myStep(aFrameStep)
+    RouteDriver(const nlohmann::json& aReport, float aFrameStep, bool aSkipSword = false)
+        : mySteps(aReport.at("steps")), myStep(aFrameStep), mySkipSword(aSkipSword)
     {
     }
 
@@ -167,6 +169,11 @@ public:
                  "never starts its story sequence");
             break;
         case Phase::WaitUnlockScreen:
+            if (mySkipSword && event == "sword")
+            {
+                // A key down every other frame until the skip hands the screen back, then up again.
+                keys.push_back({RouteKey::Other, !aView.unlockScreen && myPhaseFrames % 2 == 1});
+            }
             wait(aView.unlockScreen, Phase::ReadUnlockScreen, 60.0f, "its unlock screen never comes");
             break;
         case Phase::ReadUnlockScreen:
@@ -246,6 +253,7 @@ private:
 
     nlohmann::json mySteps;
     float myStep = 1.0f / 64.0f;
+    bool mySkipSword = false;
     size_t myMove = 0;
     Phase myPhase = Phase::Settle;
     int myPhaseFrames = 0;

@@ -21,7 +21,6 @@ constexpr int SHEET_COUNT = 5;
 constexpr float SHEET_PIVOT_Y = 0.575f;
 constexpr int CLIP_FPS = 24;
 constexpr int CELL_SIZE = 128;
-const Orv::Vector2<float> BOX_SIZE{133.0f, 180.0f};
 
 // The five sheets in the order the scripted sequences switch between them.
 const char* const SHEET_PROPERTIES[SHEET_COUNT] = {"sprite", "spriteScriptedEventsOne", "sprite2", "sprite3",
@@ -116,7 +115,7 @@ void Player::Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
     myKnightLandingY = -23310.0f;
     myAnimator.Play("Idle");
 
-    myCollider = BoxCollider2D(0, BOX_SIZE, &myCurrentSprite->myTransform, this);
+    myCollider = BoxCollider2D(0, {BOX_WIDTH, BOX_HEIGHT}, &myCurrentSprite->myTransform, this);
     myColliderBackup = myCollider;
     // Without a transform the sphere keeps no shape, so it never hits.
     mySphereCollider = SphereCollider2D(NO_COLLISION_LAYER, 300.0f, nullptr, this);

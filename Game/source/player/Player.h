@@ -77,6 +77,11 @@ enum class ScriptedStateKnight : int32_t
 class Player : public BehaviourBase
 {
 public:
+    // The main box: as wide and as tall as her drawn figure (30 x 90 pixels of a 128-pixel cell shown 256 units
+    // wide), so she stops where her body meets a wall and leaves a ledge when her hem does.
+    static constexpr float BOX_WIDTH = 60.0f;
+    static constexpr float BOX_HEIGHT = 180.0f;
+
     // Created value-initialised by the scene handler: fields without an initialiser start at zero.
     void Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
               std::shared_ptr<Orv::SceneObject> aSceneObject) override;

@@ -381,11 +381,28 @@ void Player::ResolveLevelCollisions()
         myTakeOffGuard = false;
     }
 
+    // A ray that starts inside a box hits it at its own origin. For a foot ray beside a centre that is in the
+    // open, that box is a wall the player moved into this frame, not a floor under her or a ceiling over her:
+    // taken as one it would move her by half her height along the wall. The side rays push her out of it.
+    int centreInside = -1;
+    const auto besideWall = [&](const CollisionResult& aHit, const Orv::Vector3<float>& aOrigin) {
+        if (aHit.contact.x != aOrigin.x || aHit.contact.y != aOrigin.y)
+        {
+            return false;
+        }
+        if (centreInside < 0)
+        {
+            CollisionResult centre;
+            centreInside = CollisionRay::FindNearestStaticHit({l, m, 0.0f}, myRayDown, candidates, centre) &&
+                           centre.contact.y == m;
+        }
+        return centreInside == 0;
+    };
     const Orv::Vector3<float> feet[2] = {{l + myFootRayOffset.x, m, 0.0f}, {l - myFootRayOffset.x, m, 0.0f}};
     for (const Orv::Vector3<float>& origin : feet)
     {
         CollisionResult hit;
-        if (CollisionRay::FindNearestStaticHit(origin, myRayDown, candidates, hit))
+        if (CollisionRay::FindNearestStaticHit(origin, myRayDown, candidates, hit) && !besideWall(hit, origin))
         {
             ApplyFloorHit(hit.contact.y, m, myCollider.GetSize().y);
         }
@@ -395,7 +412,7 @@ void Player::ResolveLevelCollisions()
         for (const Orv::Vector3<float>& origin : feet)
         {
             CollisionResult hit;
-            if (!CollisionRay::FindNearestStaticHit(origin, myRayUp, candidates, hit))
+            if (!CollisionRay::FindNearestStaticHit(origin, myRayUp, candidates, hit) || besideWall(hit, origin))
             {
                 continue;
             }

@@ -108,7 +108,7 @@ void Player::StartScriptedEvent()
         myState = PlayerState::ScriptedEventsBoots;
         myBootsState = ScriptedStateBoots::PickUpBoots;
         // From now on the player is on layer 1, which lets it stomp flying enemies.
-        myCollider = BoxCollider2D(1, {133.0f, 180.0f}, &myCurrentSprite->myTransform, this);
+        myCollider = BoxCollider2D(1, {BOX_WIDTH, BOX_HEIGHT}, &myCurrentSprite->myTransform, this);
         myColliderBackup = myCollider;
         MakeSheetCurrent(4, true);
         myAnimator.Play("PickUpBoots");
@@ -352,6 +352,13 @@ void Player::OnSwordClipEnd(ScriptedStateSword aFinished)
         myCurrentSprite->mySize.x = myBaseSpriteWidth;
         break;
     case ScriptedStateSword::WalkW1:
+        // The walk clip is shorter than the walk to the sword: it plays again until she stands beside the knight,
+        // where the walk itself moves on to the find.
+        if (std::fabs(myWalkTargetSword1 - myPlayerPosition.x) >= 0.00001f)
+        {
+            next(ScriptedStateSword::WalkW1);
+            break;
+        }
         MakeSheetCurrent(1, false);
         myVelocity.x = 0.0f;
         next(ScriptedStateSword::FindSword);

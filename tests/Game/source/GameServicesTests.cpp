@@ -28,6 +28,9 @@ TEST_F(GameServicesTest, SlotsFillAroundABrokenColourFileAndTheCameraLooksAtTheL
     // A broken level-colour file is kept as the start's failure, one line naming the file, rather than thrown
     // through the window procedure: every other slot is filled, the colours' stays empty.
     myFolder.Write("YLevelColors.json", "{");
+    // The scene handler preloads the main level on a thread of its own: an empty level folder keeps that load
+    // from reporting a missing folder while this test reads the start's output.
+    std::filesystem::create_directory(myFolder.GetPath() / "MainGame.leveldata");
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(GameServices::GetInstance());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -17,7 +17,8 @@ using nlohmann::json;
 namespace
 {
 // A short level with the whole story: three drops and the three level checkpoints, the sword, boots, knight,
-// gate and credits triggers laid on anchors.
+// gate and credits triggers laid on anchors. As in the main level, the boots lie beyond the landing below their
+// ledge and the gate trigger just over its floor, so both are met standing or landing.
 json SmallRoute()
 {
     const auto trigger = [](float aWidth, float aHeight) {
@@ -37,13 +38,18 @@ json SmallRoute()
         {"objects",
          {{{"type", "Player"}, {"at", {1200, 2090, 0}}, {"fixedOrder", true}},
           {{"type", "ScriptedEvents"}, {"at", {150, 1800}}, {"sprites", {{"SpriteScriptedEvents", trigger(200, 600)}}}},
-          {{"type", "UpgradeSpikeBoots"}, {"at", {-950, -1770}}},
+          {{"type", "UpgradeSpikeBoots"}, {"at", {-1100, -1770}}},
+          {{"type", "Grumm"}, {"at", {-1083.5, -1770}}},
           {{"type", "NPCLoader"},
            {"name", "NpcKnight"},
            {"at", {-1400, -1751, 2}},
            {"properties", {{{"name", "id"}, {"type", "StringId"}, {"value", "NpcKnight"}}}}},
-          {{"type", "Knight2ScriptedEvent"}, {"at", {-1400, -1751}}, {"sprites", {{"SpriteKnight", trigger(256, 256)}}}},
-          {{"type", "ScriptedEvents3"}, {"at", {-400, -3940}}, {"sprites", {{"SpriteScriptedEvents3", trigger(500, 400)}}}},
+          {{"type", "Knight2ScriptedEvent"},
+           {"at", {-1400, -1751}},
+           {"sprites", {{"SpriteKnight", trigger(256, 256)}}}},
+          {{"type", "ScriptedEvents3"},
+           {"at", {-400, -4310}},
+           {"sprites", {{"SpriteScriptedEvents3", trigger(500, 60)}}}},
           {{"type", "Gate"},
            {"at", {1150, -22762.5}},
            {"sprites", {{"SpriteGate", {{"texture", "Sprites/Objects/T_Gate.png"}, {"size", {300, 1500}}}}}}},
@@ -58,9 +64,10 @@ json SmallRoute()
           {{"walk", -1}, {"drop", 500}, {"exit", 300}, {"flyer", {{"range", 200}}}},
           {{"walk", 1}, {"drop", 300}, {"exit", 0}},
           {{"walk", -1}, {"anchor", "BootsLedge"}},
-          {{"walk", -1}, {"anchor", "Boots"}, {"event", "boots"}},
+          {{"walk", -1}, {"anchor", "Boots"}},
+          {{"walk", -1}, {"event", "boots"}},
           {{"jump", -1}, {"charge", 0}, {"from", -950}, {"same", true}},
-          {{"jump", -1}, {"charge", 0}, {"from", -1130}, {"same", true}},
+          {{"jump", -1}, {"charge", 0}, {"from", -1190}, {"same", true}},
           {{"walk", 1}, {"drop", 780}, {"exit", -300}, {"checkpoint", {{"level", 3}}}},
           {{"walk", -1}, {"drop", 500}, {"exit", -1100}},
           {{"walk", -1}, {"anchor", "LastLedge"}},
@@ -114,17 +121,21 @@ TEST_F(LevelGenerator, PlansTheSmallRouteWithinTheRules)
     {
         ADD_FAILURE() << problem;
     }
-    ASSERT_EQ(myLayout.steps.size(), 15u);
-    // The first walk-off falls 500 from the start floor onto the sword floor; the sword ends at the walk target.
+    ASSERT_EQ(myLayout.steps.size(), 16u);
+    // The first walk-off falls 500 from the start floor onto the sword floor. The sword sequence walks to the
+    // sword at -760, then back for its 18-entry clip (54 frames of 1/64 s at 380): to -760 + 320.625.
     EXPECT_FLOAT_EQ(myLayout.steps[0].endY, 1590.0f);
-    EXPECT_FLOAT_EQ(myLayout.steps[1].endX, 400.0f);
-    // The boots trigger touched in the air puts the player at the boots height: the boots floor + 90.
-    EXPECT_FLOAT_EQ(myLayout.steps[7].endY, -1770.0f);
-    EXPECT_TRUE(myLayout.steps[9].outcome.knightBounce);
-    // A checkpoint saves on its own fall and bounces the player straight up: the landing is under it.
+    EXPECT_FLOAT_EQ(myLayout.steps[1].endX, -439.375f);
+    // The boots are walked into on their floor: the player stands at the boots height, the boots floor + 90.
+    EXPECT_EQ(myLayout.steps[8].outcome.kind, LevelGen::Outcome::Kind::Triggered);
+    EXPECT_FLOAT_EQ(myLayout.steps[8].outcome.y, -1770.0f);
+    EXPECT_TRUE(myLayout.steps[10].outcome.knightBounce);
+    // The gate trigger is met within a frame's fall of the final floor's standing height.
+    EXPECT_NEAR(myLayout.steps[14].outcome.y, -4250.0f, 2400.0f / 64.0f);
+    // A checkpoint saves on its own fall and bounces the player straight up: the landing is under its box.
     const LevelGen::CheckpointItem& first = myLayout.checkpoints[0];
     EXPECT_EQ(myLayout.steps[2].outcome.checkpoint, 0);
-    EXPECT_NEAR(myLayout.steps[2].endX, first.x, LevelGen::HALF_WIDTH);
+    EXPECT_NEAR(myLayout.steps[2].endX, first.x, LevelGen::PICKUP_WIDTH * 0.5f);
     EXPECT_EQ(myLayout.flyers.size(), 1u);
 }
 
@@ -165,7 +176,9 @@ TEST_F(LevelGenerator, RefusesBrokenLayouts)
          },
          "landing zone"},
         {"spikes too wide to jump",
-         [](LevelGen::Layout& aLayout) { aLayout.spikes.push_back({0.0f, 2800.0f, 400.0f}); },
+         [](LevelGen::Layout& aLayout) {
+             aLayout.spikes.push_back({0.0f, 2800.0f, 400.0f});
+         },
          "wider than one jump clears"},
         {"a flyer over the path",
          [](LevelGen::Layout& aLayout) {
@@ -183,10 +196,8 @@ TEST_F(LevelGenerator, RefusesBrokenLayouts)
          [](LevelGen::Layout& aLayout) { aLayout.checkpoints[1].levelPosition = 0; },
          "level position 2 is published by 0 checkpoints (one expected)"},
         {"a level-1 checkpoint that hardcore play hides",
-         [](LevelGen::Layout& aLayout) { aLayout.checkpoints[0].hardcore = false; },
-         "hardcore checkpoint"},
-        {"a checkpoint off its fall line",
-         [](LevelGen::Layout& aLayout) { aLayout.checkpoints[1].x += 600.0f; },
+         [](LevelGen::Layout& aLayout) { aLayout.checkpoints[0].hardcore = false; }, "hardcore checkpoint"},
+        {"a checkpoint off its fall line", [](LevelGen::Layout& aLayout) { aLayout.checkpoints[1].x += 600.0f; },
          "not on its fall line"},
         {"a floor squeezed under another",
          [](LevelGen::Layout& aLayout) {
@@ -212,8 +223,7 @@ TEST_F(LevelGenerator, RefusesBrokenLayouts)
          },
          "does not hold"},
         {"a boots floor away from the boots height",
-         [](LevelGen::Layout& aLayout) { aLayout.tuning.bootsLandingY = -9609.0f; },
-         "not on its floor"},
+         [](LevelGen::Layout& aLayout) { aLayout.tuning.bootsLandingY = -9609.0f; }, "not on its floor"},
         {"an NPC in the air",
          [](LevelGen::Layout& aLayout) {
              for (LevelGen::SceneItem& item : aLayout.items)
@@ -226,8 +236,19 @@ TEST_F(LevelGenerator, RefusesBrokenLayouts)
          },
          "does not stand on a floor"},
         {"the boots before the sword",
-         [](LevelGen::Layout& aLayout) { std::swap(aLayout.steps[1].event, aLayout.steps[7].event); },
-         "out of order"},
+         [](LevelGen::Layout& aLayout) { std::swap(aLayout.steps[1].event, aLayout.steps[8].event); }, "out of order"},
+        {"a gate trigger high over its floor",
+         [](LevelGen::Layout& aLayout) {
+             for (LevelGen::World::Trigger& trigger : aLayout.triggers)
+             {
+                 if (trigger.event == "knight")
+                 {
+                     trigger.box.minY += 400.0f;
+                     trigger.box.maxY += 400.0f;
+                 }
+             }
+         },
+         "sets the player down at -4250 in one frame"},
     };
     std::string error;
     ASSERT_TRUE(Build(error)) << error;
@@ -254,8 +275,13 @@ TEST_F(LevelGenerator, RefusesRoutesThatCannotBePlanned)
         {"an anchor that is not there", [](json& aRoute) { aRoute["steps"][6]["anchor"] = "Nowhere"; },
          "unknown anchor"},
         {"a move of no kind", [](json& aRoute) { aRoute["steps"][5].erase("walk"); }, "neither"},
+        {"a boots prop the boots walk does not reach", [](json& aRoute) { aRoute["objects"][3]["at"][0] = -1120; },
+         "runs into the \"boots\" trigger"},
         {"spikes longer than the floor behind the start",
-         [](json& aRoute) { aRoute["steps"][4]["spikes"] = {{"width", 3000}}; }, "no room for its spikes"},
+         [](json& aRoute) {
+             aRoute["steps"][4]["spikes"] = {{"width", 3000}};
+         },
+         "no room for its spikes"},
     };
     for (const Case& entry : cases)
     {
@@ -340,9 +366,7 @@ TEST_F(LevelGenerator, RefusesContentThatDoesNotFitTheLevel)
          },
          "\"Background\" do not reach over the whole level"},
         {"no character keys at all",
-         [](std::map<std::string, json>&, json& aColours, LevelGen::Layout&) {
-             aColours["Colors"].erase("Character");
-         },
+         [](std::map<std::string, json>&, json& aColours, LevelGen::Layout&) { aColours["Colors"].erase("Character"); },
          "\"Character\" do not reach"},
         {"a see-through character key",
          [](std::map<std::string, json>&, json& aColours, LevelGen::Layout&) {
@@ -361,7 +385,7 @@ TEST_F(LevelGenerator, RefusesContentThatDoesNotFitTheLevel)
          "do not lie in the level"},
         {"a floor over the sword sequence's jump",
          [](std::map<std::string, json>&, json&, LevelGen::Layout& aLayout) {
-             aLayout.platforms.push_back({300.0f, 500.0f, 2100.0f, "", ""});
+             aLayout.platforms.push_back({-540.0f, -340.0f, 2100.0f, "", ""});
          },
          "hangs over the sword sequence's jump"},
     };

@@ -41,6 +41,8 @@ using PlayerTest::KEY_RIGHT;
 constexpr float STEP = LevelGen::FRAME_STEP;
 // How far the player walks in one frame at the definition's speed of 380.
 constexpr float WALK_FRAME = 380.0f * STEP;
+// The most a frame may move her up or down: a little more than the fastest fall of 2400 a second.
+constexpr float MAX_FRAME_RISE_OR_DROP = 50.0f;
 
 nlohmann::json ReadReport()
 {
@@ -177,10 +179,10 @@ protected:
         const bool onFloor = X() >= floor[0].get<float>() && X() <= floor[1].get<float>();
         if (!event.empty())
         {
-            // The sequences move the player by their own clips: it must stand on the planned floor again (the
-            // sword sequence's walk back is cut short by its clip, so only its floor is fixed; the boots pickup
-            // notices the touch a frame or so after the plan's box overlap).
-            const float slack = event == "sword" ? floor[1].get<float>() - floor[0].get<float>() : 2.0f * WALK_FRAME;
+            // The sequences move the player by their own clips: it must stand on the planned floor again where the
+            // plan says, within a frame or two of walking (the sword sequence's walk back lasts its clip; the boots
+            // pickup notices the touch a frame or so after the plan's box overlap).
+            const float slack = 2.0f * WALK_FRAME;
             return onFloor && std::fabs(Y() - aStep["end"][1].get<float>()) <= 10.0f && std::fabs(X() - endX) <= slack
                        ? ""
                        : "its sequence ends off the plan";
@@ -251,10 +253,17 @@ TEST_F(MainGameRoute, EveryPlannedMoveLandsAliveWhereTheRouteSays)
         {
             break;
         }
+        const float before = Y();
         Step(messages);
         if (Dead())
         {
             failure = label + ": dies" + where();
+        }
+        // Falls, bounces and jumps move her less than 40 a frame: more is a story trigger setting her down at
+        // its height at once, which the level must place within a short step of that height.
+        else if (std::fabs(Y() - before) > MAX_FRAME_RISE_OR_DROP)
+        {
+            failure = label + ": moves " + std::to_string(Y() - before) + " in height in one frame" + where();
         }
     }
     const std::string output = testing::internal::GetCapturedStdout();

@@ -130,7 +130,7 @@ TEST_F(PlayerHazards, EachHazardLayerKillsAndTheDeathClipRespawnsAtTheCheckpoint
     const Row rows[] = {
         {12, 0.0f, 0.0f, PlayerState::DeadFloor, 63},
         {12, 0.0f, 0.0f, PlayerState::DeadFloor, 63, true},
-        {3, 100.0f, HALF_HEIGHT, PlayerState::DeadSides, 39},
+        {3, 70.0f, HALF_HEIGHT, PlayerState::DeadSides, 39},
         {2, 0.0f, 0.0f, PlayerState::DeadFloor, 63},
     };
     for (const Row& row : rows)
@@ -172,7 +172,7 @@ TEST_F(PlayerHazards, EachHazardLayerKillsAndTheDeathClipRespawnsAtTheCheckpoint
         EXPECT_EQ(myPlayer->GetPosition(), Orv::Vector2f(0.0f, HALF_HEIGHT));
         EXPECT_FALSE(myPlayer->IsColliderDisabled());
         EXPECT_EQ(myPlayer->GetCollider().GetLayer(), 0);
-        EXPECT_EQ(myPlayer->GetCollider().GetSize(), Orv::Vector2f(133.0f, 180.0f));
+        EXPECT_EQ(myPlayer->GetCollider().GetSize(), Orv::Vector2f(60.0f, 180.0f));
         EXPECT_EQ(myPlayer->GetDeathLineIndicator().GetLine(), Orv::Vector2f(0.0f, HALF_HEIGHT - DEATH_DISTANCE));
         EXPECT_EQ(gDeathCount, 1);
         EXPECT_EQ(CountSounds(SoundCall::Kind::PlayOneShot, SOUND_DEATH), 1);
@@ -510,7 +510,7 @@ TEST_F(PlayerHazards, CheckpointsSaveBelowBounceAboveAndBlockOnFoot)
     Step();
     Step({Down(KEY_RIGHT)});
     Steps(100);
-    EXPECT_EQ(X(), 400.0f - 133.0f);
+    EXPECT_EQ(X(), 400.0f - 66.5f - HALF_WIDTH);
     EXPECT_EQ(State(), PlayerState::Walking);
 }
 

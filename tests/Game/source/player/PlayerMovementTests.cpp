@@ -57,9 +57,9 @@ TEST_F(PlayerMovement, InitReadsItsObjectAndBuildsSheetsBoxesAndClips)
 
     const BoxCollider2D& box = player.GetCollider();
     EXPECT_EQ(box.GetLayer(), 0);
-    EXPECT_EQ(box.GetSize(), Orv::Vector2f(133.0f, 180.0f));
-    EXPECT_EQ(box.GetMin(), Orv::Vector3f(100.0f - 66.5f, 410.0f, 0.0f));
-    EXPECT_EQ(box.GetMax(), Orv::Vector3f(166.5f, 590.0f, 0.0f));
+    EXPECT_EQ(box.GetSize(), Orv::Vector2f(60.0f, 180.0f));
+    EXPECT_EQ(box.GetMin(), Orv::Vector3f(70.0f, 410.0f, 0.0f));
+    EXPECT_EQ(box.GetMax(), Orv::Vector3f(130.0f, 590.0f, 0.0f));
     EXPECT_EQ(player.GetColliderBackup().GetLayer(), 0);
     EXPECT_EQ(player.GetSphereCollider().GetLayer(), NO_COLLISION_LAYER);
     EXPECT_EQ(player.GetSphereCollider().GetRadius(), 0.0f);
@@ -405,13 +405,39 @@ TEST_F(PlayerMovement, AJumpIntoAWallReversesOnceAtEveryFrameStep)
         });
         EXPECT_EQ(reversals, 1);
         EXPECT_NEAR(previous, -384.0f, 1e-2f);
-        EXPECT_LE(X(), 300.0f - 66.5f);
+        EXPECT_LE(X(), 300.0f - HALF_WIDTH);
         // Landed within the floor band.
         EXPECT_GE(Y(), HALF_HEIGHT);
         EXPECT_LT(Y(), HALF_HEIGHT + 9.0f);
         EXPECT_EQ(CountSounds(SoundCall::Kind::PlayOneShot, SOUND_BOING), 1);
         // The bounce clip's end turned the sheet to the travel direction (left: unmirrored).
         EXPECT_EQ(myPlayer->GetSpriteSheets()[0].mySize.x, 256.0f);
+    }
+}
+
+TEST_F(PlayerMovement, WalkingIntoAWallStopsAtItsFaceAtEveryFrameStep)
+{
+    // At 1/16 s a walk frame is 16, more than the 9 between the box's edge and its foot ray: the foot ray starts
+    // inside the wall, which must not lift the player onto it.
+    for (const float step : {1.0f / 16.0f, 1.0f / 32.0f, 1.0f / 64.0f})
+    {
+        SCOPED_TRACE(testing::Message() << "step 1/" << 1.0f / step);
+        myBoxes.clear();
+        SetStep(step);
+        AddWall(300.0f, false, 0.0f, 1000.0f);
+        Stand();
+        Step({Down(KEY_RIGHT)});
+        float highest = Y();
+        StepUntil(
+            [&] {
+                highest = std::max(highest, Y());
+                return false;
+            },
+            static_cast<int>(2.0f / step));
+        EXPECT_EQ(highest, HALF_HEIGHT);
+        EXPECT_EQ(X(), 300.0f - HALF_WIDTH);
+        EXPECT_EQ(myPlayer->GetFloorContact(), -1.0f);
+        Step({Up(KEY_RIGHT)});
     }
 }
 
@@ -444,7 +470,7 @@ TEST_F(PlayerMovement, LevelRaysClimbSmallStepsStopAtTallOnesAndLeaveEdges)
     };
     // A step whose face is at x = 200: the lower side ray runs 18 above the feet, so 17 is climbed (the foot ray
     // lifts the player) and 19 blocks the box's right edge at the face.
-    const Row rows[] = {{17.0f, 300.0f, HALF_HEIGHT + 17.0f}, {19.0f, 200.0f - 66.5f, HALF_HEIGHT}};
+    const Row rows[] = {{17.0f, 300.0f, HALF_HEIGHT + 17.0f}, {19.0f, 200.0f - HALF_WIDTH, HALF_HEIGHT}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(testing::Message() << "step " << row.myStepHeight);
@@ -458,17 +484,17 @@ TEST_F(PlayerMovement, LevelRaysClimbSmallStepsStopAtTallOnesAndLeaveEdges)
         Step({Up(KEY_RIGHT)});
     }
 
-    // Off an edge at x = 100: the player stands while either foot ray (46.55 from the centre) meets the floor.
+    // Off an edge at x = 100: the player stands while either foot ray (21 from the centre) meets the floor.
     myBoxes.clear();
     AddFloor(0.0f, -1900.0f);
     MakePlayer(0.0f, HALF_HEIGHT);
     Step();
     Step({Down(KEY_RIGHT)});
     StepUntil([&] { return myPlayer->GetFloorContact() == 0.0f; }, 100);
-    EXPECT_EQ(X(), 148.0f);
+    EXPECT_EQ(X(), 124.0f);
     EXPECT_EQ(State(), PlayerState::Jumping);
     // A walk-off's take-off is the standing height.
-    EXPECT_EQ(myPlayer->GetTakeOffPosition(), Orv::Vector2f(148.0f, HALF_HEIGHT));
+    EXPECT_EQ(myPlayer->GetTakeOffPosition(), Orv::Vector2f(124.0f, HALF_HEIGHT));
 }
 
 TEST_F(PlayerMovement, LevelPiecesBeyondTheHeightBandAreNotSeen)

@@ -51,7 +51,8 @@ constexpr float MIN_FORCE = 1024.0f;
 constexpr float MAX_FORCE = 2048.0f;
 constexpr float MAX_HOLD = 0.5f;
 constexpr float DEATH_DISTANCE = 1024.0f;
-// The main box is 133 x 180: a player standing on a floor whose top is at t sits at t + 90.
+// The main box is 60 x 180: a player standing on a floor whose top is at t sits at t + 90.
+constexpr float HALF_WIDTH = 30.0f;
 constexpr float HALF_HEIGHT = 90.0f;
 
 template <typename T> Orv::ScenePropertyDefinition Define(const char* aName, const T& aValue)

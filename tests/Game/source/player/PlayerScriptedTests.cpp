@@ -50,7 +50,8 @@ TEST_F(PlayerScripted, SwordSequencePlaysItsSubStatesThenTheSlowedJumpAndTheUnlo
     EXPECT_EQ(CountSounds(SoundCall::Kind::Play, SOUND_CORPSE), 1);
 
     // Each sub-state lasts 3 frames per clip entry; the three whose clip starts from a callback without a play
-    // start one frame late (WalkW1, ChargeJumpW2, and JumpW2 itself).
+    // start one frame late (WalkW1, ChargeJumpW2, and JumpW2 itself). WalkW1 lasts its walk instead: the clip
+    // plays again until the walk arrives.
     struct Run
     {
         ScriptedStateSword myState;
@@ -60,7 +61,7 @@ TEST_F(PlayerScripted, SwordSequencePlaysItsSubStatesThenTheSlowedJumpAndTheUnlo
     const Run expected[] = {
         {ScriptedStateSword::IdleW1, 72, 0},       {ScriptedStateSword::Surprise, 69, 1},
         {ScriptedStateSword::LookUp, 90, 1},       {ScriptedStateSword::LookDown, 63, 1},
-        {ScriptedStateSword::WalkW1, 55, 0},       {ScriptedStateSword::FindSword, 84, 1},
+        {ScriptedStateSword::WalkW1, 190, 0},      {ScriptedStateSword::FindSword, 84, 1},
         {ScriptedStateSword::SliceDress, 132, 1},  {ScriptedStateSword::WalkW2, 54, 2},
         {ScriptedStateSword::ChargeJumpW2, 31, 2},
     };
@@ -87,9 +88,9 @@ TEST_F(PlayerScripted, SwordSequencePlaysItsSubStatesThenTheSlowedJumpAndTheUnlo
         EXPECT_EQ(runs[i].myFrames, expected[i].myFrames) << i;
         EXPECT_EQ(runs[i].mySheet, expected[i].mySheet) << i;
     }
-    // The 54-frame "WalkW1" clip cuts the walk towards -760 after 55 steps of 4; "WalkW2" then walks 54 back.
-    EXPECT_EQ(xAfterWalkW1, -220.0f);
-    EXPECT_NEAR(X(), -4.0f, 1e-4f);
+    // The walk to -760 takes 190 steps of 4, past the 54-frame "WalkW1" clip; "WalkW2" then walks 54 back.
+    EXPECT_EQ(xAfterWalkW1, -760.0f);
+    EXPECT_NEAR(X(), -544.0f, 1e-4f);
     EXPECT_EQ(Y(), HALF_HEIGHT);
     EXPECT_EQ(myPlayer->GetVelocity().y, MAX_FORCE);
     EXPECT_EQ(TimeScale(), 1.0f);
