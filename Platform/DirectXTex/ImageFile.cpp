@@ -25,6 +25,8 @@ constexpr uint64_t MAX_PIXELS_PER_FILE_BYTE = 16384;
 // Codes of at most 12 bits, each naming a string at most one longer than the code before it, and at most 8192
 // codes between two clear codes, pack at most about 2100 pixels into a byte; a frame never leaves the screen.
 constexpr uint64_t MAX_GIF_PIXELS_PER_FILE_BYTE = 4096;
+// The most input times output pixels along the sides an image is scaled down on: about a tenth of a second.
+constexpr uint64_t MAX_SCALING_WORK = uint64_t{1} << 26;
 
 bool HasPrefix(std::span<const uint8_t> aFile, std::string_view aPrefix)
 {
@@ -208,6 +210,15 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
         {
             // Scaling it to one pixel across would take minutes and show nothing of the image.
             aError = "an image of " + size + " pixels loses a side when scaled to fit " + std::to_string(aMaxSize);
+            return false;
+        }
+        // stb's downscaling of a side takes time in the product of its input and output lengths, whatever the
+        // other side: a 16388 x 2 image, 32 bytes of GIF, took most of a second to scale to 16384 across.
+        const uint64_t work = (outWidth < static_cast<uint32_t>(width) ? uint64_t{outWidth} * width : 0) +
+                              (outHeight < static_cast<uint32_t>(height) ? uint64_t{outHeight} * height : 0);
+        if (work > MAX_SCALING_WORK)
+        {
+            aError = "an image of " + size + " pixels takes too long to scale to fit " + std::to_string(aMaxSize);
             return false;
         }
     }

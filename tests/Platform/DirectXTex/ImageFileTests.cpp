@@ -137,6 +137,9 @@ TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
         // Scaling 4 x 32770 to 16384 rows took a second natively and fifteen under the fuzzer's instrumentation.
         {"4 x 33 PNG scaled to fit 16", Encode(&WritePng, 4, 33, std::vector<uint8_t>(528, 9)), 16,
          "an image of 4 x 33 pixels is more than twice the size it would be scaled to fit, 16"},
+        // Scaling a side takes time in the product of its lengths before and after, however short the other.
+        {"16388 x 2 PNG scaled to fit 16384", Encode(&WritePng, 16388, 2, std::vector<uint8_t>(16388 * 2 * 4, 9)),
+         16384, "an image of 16388 x 2 pixels takes too long to scale to fit 16384"},
         {"16384 x 16384 BMP without pixels", square, 16384,
          "the file is too short for an image of 16384 x 16384 pixels"},
         {"BMP wider than the largest texture", wider, 0,
