@@ -28,8 +28,10 @@ if(ORV_FUZZ OR ORV_TSAN)
     endif()
 endif()
 if(ORV_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # GCC's "undefined" leaves out the float-to-int conversions that overflow; they are named on their own.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow
+                        -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 elseif(ORV_FUZZ)
     # Every library gets the fuzzer's coverage; only the fuzz targets link its main (fuzz/CMakeLists.txt).
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined

@@ -1,4 +1,4 @@
-// The fuzz targets' shared support; see FuzzSupport.h. Also the sanitizer settings every target runs with.
+// The fuzz targets' shared support; see FuzzSupport.h.
 #include "FuzzSupport.h"
 
 #include "vesk/core/Assert.h"
@@ -103,28 +103,3 @@ std::vector<std::string_view> SplitAtNul(const uint8_t* aData, size_t aSize, siz
     return parts;
 }
 } // namespace Orv::Fuzz
-
-// LeakSanitizer: the system libraries' own lifetime allocations, by library, as in the tests (Mesa is named for
-// completeness: no target opens a device). stb_vorbis's known leak cannot happen: the sound decoder hands it an
-// arena of its own.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libGLX_mesa.so\n"
-           "leak:libEGL_mesa.so\n"
-           "leak:libgallium\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libglapi.so\n"
-           "leak:libSDL2\n"
-           "leak:libdbus-1.so\n"
-           "leak:libX11.so\n"
-           "leak:libxcb\n"
-           "leak:libpulse\n"
-           "leak:libasound.so\n";
-}
-
-// Libraries are never unloaded: an unloaded library's allocations could no longer be named by the list above.
-extern "C" int dlclose(void*)
-{
-    return 0;
-}

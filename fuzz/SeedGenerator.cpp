@@ -5,12 +5,13 @@
 // Usage: orv_fuzz_seeds <output folder> <source folder> <generated folder>
 #include "DirectXTex/DdsFile.h"
 #include "YLevelColors.h"
-#include "story/NpcFile.h"
 #include "soundgen/OggVorbisWriter.h"
+#include "story/NpcFile.h"
 #include "support/FbxFixtures.h"
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -412,15 +413,38 @@ void JsonSeeds(const fs::path& aSource)
     }
     Join("definitions", "content_and_fixtures.kvo", definitions);
 
-    // Each object file as "<file name>\n<text>".
-    for (const fs::path& folder : {content / "game" / "SplashScene.leveldata", sceneFixtures / "Levels" / "Castle.leveldata"})
+    // Every emitter the game ships.
+    CopyFiles("particles", Files(content / "game", ".kvp"));
+}
+
+// Every scene folder of the game's content, the generated main level and the scene fixtures, each object file as
+// "<file name>\n<text>". The target reads at most 16 files, so a larger folder gives a seed for each 16 of them.
+void SceneSeeds(const fs::path& aSource, const fs::path& aGenerated)
+{
+    constexpr size_t FILES_PER_SEED = 16;
+    const fs::path castle =
+        aSource / "tests" / "Engine" / "vesk" / "scene" / "fixtures" / "assets" / "Levels" / "Castle.leveldata";
+    std::vector<fs::path> folders = {aGenerated / "game" / "MainGame.leveldata", castle};
+    for (const auto& entry : fs::directory_iterator(aSource / "content" / "game"))
     {
-        std::vector<std::string> objects;
-        for (const fs::path& file : Files(folder, ""))
+        if (entry.is_directory() && entry.path().extension() == ".leveldata")
         {
-            objects.push_back(file.filename().string() + "\n" + Text(file));
+            folders.push_back(entry.path());
         }
-        Join("scene", folder.stem().string() + ".scene", objects);
+    }
+    for (const fs::path& folder : folders)
+    {
+        std::vector<fs::path> files = Files(folder, "");
+        std::sort(files.begin(), files.end());
+        for (size_t first = 0; first < files.size(); first += FILES_PER_SEED)
+        {
+            std::vector<std::string> objects;
+            for (size_t i = first; i < std::min(files.size(), first + FILES_PER_SEED); ++i)
+            {
+                objects.push_back(files[i].filename().string() + "\n" + Text(files[i]));
+            }
+            Join("scene", folder.stem().string() + "_" + std::to_string(first / FILES_PER_SEED) + ".scene", objects);
+        }
     }
 }
 // The test fixtures' skinned, animated bar and a textured quad in each encoding the reader knows.
@@ -440,8 +464,8 @@ void FbxSeeds()
     texture.myRelativeFileName = texture.myFileName;
     quad.myMaterials = {{"Stone", {{"DiffuseColor", texture}}}};
     using Orv::Test::FbxFormat;
-    for (const FbxFormat format : {FbxFormat::Binary7400, FbxFormat::Binary7400Zlib, FbxFormat::Binary7500Zlib,
-                                   FbxFormat::Ascii})
+    for (const FbxFormat format :
+         {FbxFormat::Binary7400, FbxFormat::Binary7400Zlib, FbxFormat::Binary7500Zlib, FbxFormat::Ascii})
     {
         const std::string suffix = std::string("_") + Orv::Test::FbxFormatName(format) + ".fbx";
         Write("fbx", "skinned_bar" + suffix, Orv::Test::FbxBytes(Orv::Test::MakeSkinnedBar(), format));
@@ -473,6 +497,7 @@ int main(int aArgc, char** aArgv)
     FontSeeds(generated);
     CopyFiles("shader_stage", Files(generated / "cooked" / "shaders", ".cso"));
     JsonSeeds(source);
+    SceneSeeds(source, generated);
     FbxSeeds();
     return gOk ? 0 : 1;
 }

@@ -18,9 +18,15 @@ namespace
 {
 // The largest texture the device takes, 16384 x 16384.
 constexpr uint64_t MAX_PIXELS = uint64_t{16384} * 16384;
-// More pixels per byte of file than a PNG (about 8256 at one bit per pixel) or a GIF (about 11000) can pack. A
-// smaller file claiming a larger image is refused before stb reserves and clears memory for the claimed size.
+// More pixels per byte of file than a PNG (about 8256 at one bit per pixel) can pack. A smaller file claiming a
+// larger image is refused before stb reserves and clears memory for the claimed size.
 constexpr uint64_t MAX_PIXELS_PER_FILE_BYTE = 16384;
+// The same for a GIF, whose logical screen stb reserves and clears at 9 bytes a pixel before it reads a frame.
+// Codes of at most 12 bits, each naming a string at most one longer than the code before it, and at most 8192
+// codes between two clear codes, pack at most about 2100 pixels into a byte; a frame never leaves the screen.
+constexpr uint64_t MAX_GIF_PIXELS_PER_FILE_BYTE = 4096;
+// The most input times output pixels along the sides an image is scaled down on: about a tenth of a second.
+constexpr uint64_t MAX_SCALING_WORK = uint64_t{1} << 26;
 
 bool HasPrefix(std::span<const uint8_t> aFile, std::string_view aPrefix)
 {
@@ -37,10 +43,15 @@ bool IsBmp(std::span<const uint8_t> aFile)
     return HasPrefix(aFile, "BM");
 }
 
+bool IsGif(std::span<const uint8_t> aFile)
+{
+    return HasPrefix(aFile, "GIF87a") || HasPrefix(aFile, "GIF89a");
+}
+
 // stb_image also reads Targa, PSD, HDR and others; the imaging component this stands in for reads only these.
 bool IsAcceptedFormat(std::span<const uint8_t> aFile)
 {
-    return IsPng(aFile) || IsJpeg(aFile) || IsBmp(aFile) || HasPrefix(aFile, "GIF87a") || HasPrefix(aFile, "GIF89a");
+    return IsPng(aFile) || IsJpeg(aFile) || IsBmp(aFile) || IsGif(aFile);
 }
 
 uint8_t ByteAt(std::span<const uint8_t> aFile, size_t aOffset)
@@ -151,8 +162,9 @@ bool CheckBeforeDecoding(std::span<const uint8_t> aFile, int& aWidth, int& aHeig
         aError = "an image of " + size + " pixels is larger than the largest texture";
         return false;
     }
+    const uint64_t pixelsPerByte = IsGif(aFile) ? MAX_GIF_PIXELS_PER_FILE_BYTE : MAX_PIXELS_PER_FILE_BYTE;
     if (IsBmp(aFile) ? !BmpPixelsFit(aFile, static_cast<uint32_t>(aWidth), static_cast<uint32_t>(aHeight))
-                     : pixels > MAX_PIXELS_PER_FILE_BYTE * aFile.size())
+                     : pixels > pixelsPerByte * aFile.size())
     {
         aError = "the file is too short for an image of " + size + " pixels";
         return false;
@@ -200,10 +212,19 @@ bool DecodeImage(std::span<const uint8_t> aFile, size_t aMaxSize, DecodedImage& 
             aError = "an image of " + size + " pixels loses a side when scaled to fit " + std::to_string(aMaxSize);
             return false;
         }
+        // stb's downscaling of a side takes time in the product of its input and output lengths, whatever the
+        // other side: a 16388 x 2 image, 32 bytes of GIF, took most of a second to scale to 16384 across.
+        const uint64_t work = (outWidth < static_cast<uint32_t>(width) ? uint64_t{outWidth} * width : 0) +
+                              (outHeight < static_cast<uint32_t>(height) ? uint64_t{outHeight} * height : 0);
+        if (work > MAX_SCALING_WORK)
+        {
+            aError = "an image of " + size + " pixels takes too long to scale to fit " + std::to_string(aMaxSize);
+            return false;
+        }
     }
     int decodedWidth = 0, decodedHeight = 0;
-    std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(
-        aFile.data(), static_cast<int>(aFile.size()), &decodedWidth, &decodedHeight, &channels, 4));
+    std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(aFile.data(), static_cast<int>(aFile.size()),
+                                                                   &decodedWidth, &decodedHeight, &channels, 4));
     if (!pixels || decodedWidth != width || decodedHeight != height)
     {
         aError = "decoding failed" + StbReason();

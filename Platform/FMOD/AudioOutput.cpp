@@ -3,14 +3,25 @@
 #include "FMOD/StudioState.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <cstdio>
 
 namespace FMOD::Detail
 {
 namespace
 {
+#ifdef ORV_MIX_CALLBACK_PROBE
+std::atomic<void (*)()> gMixCallbackProbe{nullptr};
+#endif
+
 void SDLCALL MixCallback(void* aUserData, Uint8* aStream, int aLength)
 {
+#ifdef ORV_MIX_CALLBACK_PROBE
+    if (void (*probe)() = gMixCallbackProbe.load())
+    {
+        probe();
+    }
+#endif
     const int frames = aLength / static_cast<int>(2 * sizeof(float));
     float* out = reinterpret_cast<float*>(aStream);
     Runtime& runtime = GetRuntime();
@@ -86,3 +97,10 @@ void CloseOutput(unsigned int aDevice)
     }
 }
 } // namespace FMOD::Detail
+
+#ifdef ORV_MIX_CALLBACK_PROBE
+void FMOD::Test::SetMixCallbackProbe(void (*aProbe)())
+{
+    Detail::gMixCallbackProbe.store(aProbe);
+}
+#endif

@@ -13,9 +13,6 @@ using Json = nlohmann::json;
 
 constexpr std::string_view FORMAT_NAME = "vesk-audio-bank";
 constexpr size_t MAX_EVENT_PATH_BYTES = 511;
-// Gains multiply along the way to the output (event, bus, master), and an infinite product turns a silent sample
-// into NaN, which then spreads through the whole mix. +60 dB each keeps every product finite.
-constexpr double MAX_GAIN = 1000.0;
 // A fade-out becomes a frame count at the mixer rate; an hour is far past any fade and far inside its range.
 constexpr double MAX_FADE_OUT_SECONDS = 3600.0;
 
@@ -120,7 +117,8 @@ bool ReadBuses(const Json& aRoot, BankRecord& aBank, std::string& aError)
             aError = "a bus is not an object";
             return false;
         }
-        if (!ReadString(entry, "path", true, bus.path, aError) || !ReadNumber(entry, "volume", MAX_GAIN, bus.volume, aError))
+        if (!ReadString(entry, "path", true, bus.path, aError) ||
+            !ReadNumber(entry, "volume", MAX_GAIN, bus.volume, aError))
         {
             return false;
         }
@@ -244,8 +242,7 @@ bool ParseBank(std::string_view aText, BankRecord& aBank, std::string& aError)
             aError = "\"version\" is not 1";
             return false;
         }
-        return ReadBuses(root, aBank, aError) && ReadEvents(root, aBank, aError) &&
-               ReadStrings(root, aBank, aError);
+        return ReadBuses(root, aBank, aError) && ReadEvents(root, aBank, aError) && ReadStrings(root, aBank, aError);
     }
     catch (const std::exception& error)
     {

@@ -27,6 +27,11 @@
 
 namespace FMOD::Bank
 {
+// Gains multiply along the way to the output (event, bus, master, each an authored level and a volume set through
+// the interface), and an infinite product turns a silent sample into NaN, which then spreads through the whole
+// mix. +60 dB for each keeps every product finite.
+constexpr float MAX_GAIN = 1000.0f;
+
 struct BusRecord
 {
     std::string path;

@@ -56,10 +56,11 @@ auto NoArguments()
     return [] { return std::string(); };
 }
 
-// Volumes below zero and NaN are silence; the mix clips, so loud gains stay allowed.
+// Volumes below zero and NaN are silence. The mix clips, so loud gains stay allowed, up to the banks' own limit:
+// an infinite volume would make the mix infinite, and NaN where it meets a silent sample.
 float SanitiseVolume(float aVolume)
 {
-    return (std::isnan(aVolume) || aVolume < 0.0f) ? 0.0f : aVolume;
+    return (std::isnan(aVolume) || aVolume < 0.0f) ? 0.0f : std::min(aVolume, Bank::MAX_GAIN);
 }
 
 template <typename State> State* Track(Runtime& aRuntime, State* aState, Kind aKind)

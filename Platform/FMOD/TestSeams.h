@@ -72,4 +72,10 @@ int MaxChannels();
 
 // Releases every system (closing devices) and clears every seam.
 void Reset();
+
+#ifdef ORV_MIX_CALLBACK_PROBE
+// Built only for the thread sanitizer's own check (scripts/tsan): aProbe runs on the audio thread at the start of
+// each device callback, before any lock is taken; null runs nothing.
+void SetMixCallbackProbe(void (*aProbe)());
+#endif
 } // namespace FMOD::Test

@@ -371,8 +371,8 @@ HWND CreateWindowExW(DWORD aExStyle, LPCWSTR aClassName, LPCWSTR aWindowName, DW
         if (state.createGlWindows)
         {
             // One load of our own keeps the GL driver mapped for the whole process: SDL would unload it with
-            // the last GL window, and a driver unloaded with allocations alive hides them from leak reports'
-            // library suppressions.
+            // the last GL window, and the allocations a driver keeps for the process, reachable from its own data
+            // while it is mapped, would then be reported as leaks, with frames that name no function.
             static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
             (void)glLoaded;
             Win32Sdl::SetGlWindowAttributes();

@@ -48,7 +48,7 @@ cd "$run"
 
 fail=0
 # run_game <name> [arguments...]: one start of the game; its output lands in <name>.out and <name>.err. llvmpipe
-# rasterises on the calling thread, as in the unit tests (see tests/support/TestMain.cpp).
+# rasterises on the calling thread, as in the unit tests (see tests/support/HeadlessDrivers.h).
 run_game() {
     local name="$1"
     shift

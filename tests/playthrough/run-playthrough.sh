@@ -61,7 +61,7 @@ expected="${PLAYTHROUGH_EXPECT:-SplashScene.kvs TitleScene.kvs IntroScene.kvs Ma
 cd "$run"
 mkdir -p shots
 start=$(date +%s.%N)
-# llvmpipe rasterises on the calling thread, as in the unit tests (see tests/support/TestMain.cpp), unless the
+# llvmpipe rasterises on the calling thread, as in the unit tests (see tests/support/HeadlessDrivers.h), unless the
 # caller asks for threads.
 SDL_VIDEODRIVER="${PLAYTHROUGH_VIDEO:-offscreen}" SDL_AUDIODRIVER=dummy LP_NUM_THREADS="${LP_NUM_THREADS:-0}" \
     timeout 900 ${PLAYTHROUGH_WRAPPER:-} "$exe" > out.txt 2> err.txt

@@ -1,18 +1,12 @@
-// A windowless engine for drawing tests: the test engine published without Init, plus a device on a hidden test
-// window, the texture manager, the graphics engine and the text service, on the generated engine assets and
-// shaders, and the look-ups drawing tests share. One per test binary, registered from a test file with
+// A windowless engine for drawing tests (OffscreenEngine) and the look-ups drawing tests share. One per test
+// binary, registered from a test file with
 //     static auto* const gEngine = testing::AddGlobalTestEnvironment(new Orv::Test::GraphicsTestEngine());
 // Header-only, so only test binaries that link the engine use it.
 #pragma once
 
+#include "support/OffscreenEngine.h"
 #include "vesk/drawers/SpriteDrawer.h"
-#include "vesk/engine/Engine.h"
-#include "vesk/graphics/DX11.h"
-#include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/graphics/GraphicsStateStack.h"
-#include "vesk/loaders/TextureManager.h"
-#include "vesk/settings/Settings.h"
-#include "vesk/text/TextService.h"
 
 #include "D3D11/D3D11TestSeams.h"
 
@@ -32,38 +26,14 @@ public:
 
     void SetUp() override
     {
-        SettingsTest::Reset();
-        SettingsTest::SetAssetPaths(ORV_GENERATED_DIR "/engine", ORV_GENERATED_DIR "/game",
-                                    ORV_GENERATED_DIR "/cooked");
-        GetEngineCreateParameters().myRenderSize = {WIDTH, HEIGHT};
-        Engine* engine = Engine::CreateForTesting();
-        ASSERT_NE(engine, nullptr);
-        myWindow = D3D11Test::CreateTestWindow(WIDTH, HEIGHT);
-        myDX11 = std::make_unique<DX11>();
-        ASSERT_TRUE(myDX11->Init(myWindow));
-        ourDX11 = myDX11.get();
-        myTextureManager = std::make_unique<TextureManager>();
-        engine->SetTextureManagerForTesting(myTextureManager.get());
-        myGraphicsEngine = std::make_unique<GraphicsEngine>();
-        engine->SetGraphicsEngineForTesting(myGraphicsEngine.get());
-        ASSERT_TRUE(myGraphicsEngine->Init());
-        myTextureManager->Init();
-        myTextService = std::make_unique<TextService>();
-        engine->SetTextServiceForTesting(myTextService.get());
-        ASSERT_EQ(myTextService->Init(), 0);
+        ASSERT_TRUE(myEngine.Start(WIDTH, HEIGHT, ORV_GENERATED_DIR));
+        ourDX11 = myEngine.GetDX11();
     }
 
     void TearDown() override
     {
-        myTextService.reset();
-        myTextureManager.reset();
-        myGraphicsEngine.reset();
-        myDX11.reset();
+        myEngine.Stop();
         ourDX11 = nullptr;
-        // The shader caches live for the process; emptied here so the leak check sees only real leaks.
-        DX11::ReleaseShaderCaches();
-        Engine::DestroyForTesting();
-        D3D11Test::DestroyTestWindow(myWindow);
     }
 
     // The frame start of the engine without its message pump: clear (black by default), reset the state stack.
@@ -84,11 +54,7 @@ public:
 
 private:
     static inline DX11* ourDX11 = nullptr;
-    HWND myWindow = nullptr;
-    std::unique_ptr<DX11> myDX11;
-    std::unique_ptr<TextureManager> myTextureManager;
-    std::unique_ptr<GraphicsEngine> myGraphicsEngine;
-    std::unique_ptr<TextService> myTextService;
+    OffscreenEngine myEngine;
 };
 
 // The running engine's sprite drawer.

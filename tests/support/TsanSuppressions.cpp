@@ -1,16 +1,10 @@
-// ThreadSanitizer (the thread test stage, scripts/tsan): the GL driver stack and SDL run threads of their own and
-// are not instrumented, so a report with a frame in one of them is left out, by library only. Every race between
-// our own frames is still reported. The one report seen with SDL: the audio stand-in unpauses its device (SDL's
-// lock) under its runtime lock, and the callback takes the runtime lock under SDL's; before that first unpause
-// SDL never runs the callback, so the two orders cannot meet.
+// ThreadSanitizer (the thread test stage, scripts/tsan). No report is suppressed: the GL driver and SDL are not
+// instrumented, and with llvmpipe rasterising on the calling thread none of their own calls meet. A pattern here
+// would match any frame of a report's stacks, the stack that created a thread included, so a whole library named
+// here would hide every race of the code it calls, as naming SDL hid every race of the mixer on SDL's audio
+// thread. Should a library's own intercepted calls ever need one, "called_from_lib:" with that library ignores
+// only those calls. The check in tests/Platform/FMOD/SanitizerChecks keeps a race through SDL's thread reported.
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race:libgallium\n"
-           "race:libLLVM\n"
-           "race:swrast_dri.so\n"
-           "race:libGLX_mesa.so\n"
-           "race:libEGL_mesa.so\n"
-           "race:libglapi.so\n"
-           "race:libSDL2\n"
-           "deadlock:libSDL2\n";
+    return "";
 }

@@ -21,8 +21,9 @@ inline float Float(const nlohmann::json& aValue)
     return aValue.get<float>();
 }
 
-// Integers as they are, unsigned ones cut to 32 bits, doubles clamped to the int range and truncated toward zero,
-// booleans as 0 or 1; anything else throws type_error 302.
+// Numbers clamped to the int range and truncated toward zero, whether the JSON library holds them as doubles or
+// as 64-bit integers, so 3000000000 reads as 3e9 does; booleans read as 0 or 1; anything else throws type_error
+// 302.
 inline int32_t Int(const nlohmann::json& aValue)
 {
     if (aValue.is_number_float())
@@ -36,11 +37,13 @@ inline int32_t Int(const nlohmann::json& aValue)
     }
     if (aValue.is_number_unsigned())
     {
-        return static_cast<int32_t>(static_cast<uint32_t>(aValue.get<uint64_t>()));
+        const uint64_t value = aValue.get<uint64_t>();
+        return value > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(value);
     }
     if (aValue.is_number_integer())
     {
-        return static_cast<int32_t>(aValue.get<int64_t>());
+        const int64_t value = aValue.get<int64_t>();
+        return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value));
     }
     return aValue.get<int32_t>();
 }

@@ -8,7 +8,9 @@
 #include "vesk/settings/Settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace FMOD::TestFixture;
 
@@ -221,4 +223,48 @@ TEST_F(AudioManagerTest, TheGeneratedBanksGiveEverySoundItsInstance)
     audio.Update();
     const std::vector<float> mixed = FMOD::Test::Render(4800);
     EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.05f);
+}
+
+// On the device output SDL's audio thread mixes while the game thread plays, stops, turns down and updates, as in
+// the game; under the thread sanitizer (scripts/tsan) this is the audio manager's race test.
+TEST_F(AudioManagerTest, TheDeviceMixesWhileTheGameChangesWhatPlays)
+{
+    WriteBanks();
+    FMOD::Test::UseManualOutput(false);
+    FMOD::Test::StartCapture(FMOD::Test::SAMPLE_RATE);
+    AudioManager& audio = *AudioManager::GetInstance();
+    audio.Init();
+    audio.Play(22, false);
+    audio.Play(27, false);
+    EXPECT_TRUE(audio.PlayOneShot(0));
+    audio.Update();
+    const long long start = FMOD::Test::FramesMixed();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int frame = 0;
+    // A game frame every 5 ms until the device has mixed a quarter of a second.
+    while (FMOD::Test::FramesMixed() - start < FMOD::Test::SAMPLE_RATE / 4 &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        ++frame;
+        audio.SetSoundVolume(22, (frame % 2) != 0 ? 0.5f : 1.0f);
+        audio.SetBusVolume(0, (frame % 3) != 0 ? 1.0f : 0.25f);
+        EXPECT_TRUE(audio.SetMasterVolume(1.0f));
+        if (frame % 10 == 0)
+        {
+            audio.PlayOneShot(1);
+            audio.Play(3, true);
+        }
+        (void)audio.IsPlaying(27);
+        audio.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(FMOD::Test::FramesMixed() - start, FMOD::Test::SAMPLE_RATE / 4);
+    const std::vector<float> heard = FMOD::Test::Captured();
+    EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.4f);
+    // The looping wind plays on until it is stopped.
+    EXPECT_TRUE(audio.IsPlaying(22));
+    audio.Stop(22, true);
+    audio.Stop(27, true);
+    audio.Update();
+    EXPECT_FALSE(audio.IsPlaying(22));
 }

@@ -8,6 +8,7 @@
 #include "vesk/graphics/Camera.h"
 
 #include <filesystem>
+#include <future>
 
 using namespace GameTest;
 
@@ -28,12 +29,14 @@ TEST_F(GameServicesTest, SlotsFillAroundABrokenColourFileAndTheCameraLooksAtTheL
     // A broken level-colour file is kept as the start's failure, one line naming the file, rather than thrown
     // through the window procedure: every other slot is filled, the colours' stays empty.
     myFolder.Write("YLevelColors.json", "{");
-    // The scene handler preloads the main level on a thread of its own: an empty level folder keeps that load
-    // from reporting a missing folder while this test reads the start's output.
-    std::filesystem::create_directory(myFolder.GetPath() / "MainGame.leveldata");
+    // The main level's preload, started with the services, waits until the capture is over: its own line about
+    // the missing level would otherwise land in it on a loaded machine.
+    std::promise<void> captured;
+    SceneHandler::ourPreloadHookForTesting = [done = captured.get_future().share()] { done.wait(); };
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(GameServices::GetInstance());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    captured.set_value();
     const std::string colours = (myFolder.GetPath() / "YLevelColors.json").string();
     EXPECT_EQ(
         GameServices::GetStartFailure().rfind("Failed to load " + colours + ": [json.exception.parse_error.101]", 0),

@@ -1,6 +1,7 @@
 // Image decoding: the accepted formats decode to RGBA, everything else is refused by its magic bytes.
 #include "DirectXTex/ImageFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -50,10 +51,11 @@ TEST(DecodeImage, RefusesTargaAndBrokenData)
     png.resize(png.size() / 2);
     const std::vector<uint8_t> garbage = {'B', 'M', 1, 2, 3};
     // A fuzzed 3 x 2 PNG whose data ends early, a failure stb gives no reason for.
-    std::vector<uint8_t> fuzzed = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d, 'I', 'H', 'D', 'R', 0, 0, 0,
-                                   3, 0, 0, 0, 2, 8, 2, 0, 0, 0, 0x2c, 0x16, 0xf1, 0x4d, 0, 0, 0, 0x18, 'I', 'D', 'A',
-                                   'T', 0x78, 0x5e, 0x63, 0x64, 0x60, 0x60, 0xd0, 0x60, 0x10, 0x01, 0x22, 0x16, 0x06,
-                                   0x0d, 0x11, 0x06, 0x06, 0x10, 0x02, 0x00, 0x08, 0xfc};
+    std::vector<uint8_t> fuzzed = {0x89, 'P',  'N',  'G',  0x0d, 0x0a, 0x1a, 0x0a, 0,    0,    0,    0x0d, 'I',
+                                   'H',  'D',  'R',  0,    0,    0,    3,    0,    0,    0,    2,    8,    2,
+                                   0,    0,    0,    0x2c, 0x16, 0xf1, 0x4d, 0,    0,    0,    0x18, 'I',  'D',
+                                   'A',  'T',  0x78, 0x5e, 0x63, 0x64, 0x60, 0x60, 0xd0, 0x60, 0x10, 0x01, 0x22,
+                                   0x16, 0x06, 0x0d, 0x11, 0x06, 0x06, 0x10, 0x02, 0x00, 0x08, 0xfc};
     fuzzed.resize(172, 0);
     fuzzed.insert(fuzzed.end(), {0xe2, 0xa1, 0xbd, 0xf2, 0x4a, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82});
     for (const auto& file : {tga, png, garbage, fuzzed, std::vector<uint8_t>{}})
@@ -103,11 +105,11 @@ void Put32Le(std::vector<uint8_t>& aFile, size_t aOffset, uint32_t aValue)
 TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
 {
     // A 24-bit 5 x 16318467 header: decoding it from zeros took four minutes.
-    const std::vector<uint8_t> tall =
-        FromHex("424d36000000000000003600000028000000050000000300f90001001800000000000000000000000000000000000000000000000000");
+    const std::vector<uint8_t> tall = FromHex(
+        "424d36000000000000003600000028000000050000000300f90001001800000000000000000000000000000000000000000000000000");
     // A 32-bit 16384 x 16384 header: 2 GB to decode and copy for 54 bytes of file.
-    const std::vector<uint8_t> square =
-        FromHex("424d36000000000000003600000028000000004000000040000001002000000000000000000000000000000000000000000000000000");
+    const std::vector<uint8_t> square = FromHex(
+        "424d36000000000000003600000028000000004000000040000001002000000000000000000000000000000000000000000000000000");
     std::vector<uint8_t> wider = square;
     Put32Le(wider, 18, 16385); // one pixel more than the largest texture
     // A JPEG whose Huffman table claims 472 codes, which would overrun stb's table of 257.
@@ -135,8 +137,13 @@ TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
         // Scaling 4 x 32770 to 16384 rows took a second natively and fifteen under the fuzzer's instrumentation.
         {"4 x 33 PNG scaled to fit 16", Encode(&WritePng, 4, 33, std::vector<uint8_t>(528, 9)), 16,
          "an image of 4 x 33 pixels is more than twice the size it would be scaled to fit, 16"},
-        {"16384 x 16384 BMP without pixels", square, 16384, "the file is too short for an image of 16384 x 16384 pixels"},
-        {"BMP wider than the largest texture", wider, 0, "an image of 16385 x 16384 pixels is larger than the largest texture"},
+        // Scaling a side takes time in the product of its lengths before and after, however short the other.
+        {"16388 x 2 PNG scaled to fit 16384", Encode(&WritePng, 16388, 2, std::vector<uint8_t>(16388 * 2 * 4, 9)),
+         16384, "an image of 16388 x 2 pixels takes too long to scale to fit 16384"},
+        {"16384 x 16384 BMP without pixels", square, 16384,
+         "the file is too short for an image of 16384 x 16384 pixels"},
+        {"BMP wider than the largest texture", wider, 0,
+         "an image of 16385 x 16384 pixels is larger than the largest texture"},
         {"JPEG Huffman table of 472 codes", jpeg, 0, "a JPEG Huffman table holds more than 256 codes"},
         {"PNG chunk past the end", png, 0, "a PNG chunk runs past the end of the file"},
         {"PNG claiming 16384 x 8192", bomb, 0, "the file is too short for an image of 16384 x 8192 pixels"},
@@ -149,5 +156,143 @@ TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
         EXPECT_FALSE(DecodeImage(c.file, c.maxSize, image, error));
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(image.myPixels.empty());
+    }
+}
+
+namespace
+{
+// A GIF of one colour (red) on a logical screen of aScreenWidth x aScreenHeight, with one frame of aFrameWidth x
+// aFrameHeight at the top left, its codes as densely packed as the format allows (each names the string before it
+// and one more pixel), and comment bytes until the file holds at least aMinimumSize bytes.
+std::vector<uint8_t> UniformGif(uint16_t aScreenWidth, uint16_t aScreenHeight, uint16_t aFrameWidth,
+                                uint16_t aFrameHeight, size_t aMinimumSize = 0)
+{
+    std::vector<uint8_t> file = {'G', 'I', 'F', '8', '9', 'a'};
+    auto put16 = [&](uint16_t aValue) {
+        file.push_back(static_cast<uint8_t>(aValue));
+        file.push_back(static_cast<uint8_t>(aValue >> 8));
+    };
+    put16(aScreenWidth);
+    put16(aScreenHeight);
+    file.insert(file.end(), {0x80, 0, 0, 0, 0, 0, 255, 0, 0}); // a global table of black and red
+    auto putBlocks = [&](const std::vector<uint8_t>& aBytes) {
+        for (size_t at = 0; at < aBytes.size(); at += 255)
+        {
+            const size_t length = std::min<size_t>(255, aBytes.size() - at);
+            file.push_back(static_cast<uint8_t>(length));
+            file.insert(file.end(), aBytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        aBytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+        }
+        file.push_back(0);
+    };
+
+    file.push_back(0x2c);
+    put16(0);
+    put16(0);
+    put16(aFrameWidth);
+    put16(aFrameHeight);
+    file.push_back(0);
+    constexpr int MIN_CODE_SIZE = 2;
+    constexpr int CLEAR = 1 << MIN_CODE_SIZE;
+    file.push_back(MIN_CODE_SIZE);
+    std::vector<uint8_t> codes;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    int codeSize = MIN_CODE_SIZE + 1;
+    auto emit = [&](int aCode) {
+        bits |= static_cast<uint32_t>(aCode) << bitCount;
+        for (bitCount += codeSize; bitCount >= 8; bitCount -= 8, bits >>= 8)
+        {
+            codes.push_back(static_cast<uint8_t>(bits));
+        }
+    };
+    const uint64_t framePixels = uint64_t{aFrameWidth} * aFrameHeight;
+    uint64_t written = 0;
+    while (written < framePixels)
+    {
+        emit(CLEAR);
+        codeSize = MIN_CODE_SIZE + 1;
+        int next = CLEAR + 2; // the next table entry
+        emit(1);              // one red pixel
+        uint64_t length = 1;
+        written += length;
+        while (written < framePixels && next < 4096)
+        {
+            emit(next++); // the string before and its first pixel again
+            written += ++length;
+            if ((next & ((1 << codeSize) - 1)) == 0 && next <= 0xfff)
+            {
+                ++codeSize;
+            }
+        }
+    }
+    emit(CLEAR + 1);
+    if (bitCount > 0)
+    {
+        codes.push_back(static_cast<uint8_t>(bits));
+    }
+    putBlocks(codes);
+    if (file.size() + 4 < aMinimumSize)
+    {
+        file.insert(file.end(), {0x21, 0xfe});
+        putBlocks(std::vector<uint8_t>(aMinimumSize - file.size() - 3, 'x'));
+    }
+    file.push_back(0x3b);
+    return file;
+}
+} // namespace
+
+// stb reserves and clears 9 bytes for each pixel of a GIF's logical screen before it reads a frame: a small file
+// claiming a large screen is refused first, at what the format can pack, not at what other formats can.
+TEST(DecodeImage, RefusesAGifScreenItsFileCannotFillBeforeDecoding)
+{
+    // Densely packed frames that fill their screen decode.
+    for (const auto& [width, height] : {std::pair<uint16_t, uint16_t>{3, 2}, {1024, 2048}})
+    {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const std::vector<uint8_t> gif = UniformGif(width, height, width, height);
+        DecodedImage image;
+        std::string error;
+        ASSERT_TRUE(DecodeImage(gif, 16384, image, error)) << error;
+        ASSERT_EQ(image.myWidth, width);
+        ASSERT_EQ(image.myHeight, height);
+        const size_t last = image.myPixels.size() - 4;
+        EXPECT_EQ(std::vector<uint8_t>(image.myPixels.begin(), image.myPixels.begin() + 4),
+                  (std::vector<uint8_t>{255, 0, 0, 255}));
+        EXPECT_EQ(
+            std::vector<uint8_t>(image.myPixels.begin() + static_cast<std::ptrdiff_t>(last), image.myPixels.end()),
+            (std::vector<uint8_t>{255, 0, 0, 255}));
+    }
+
+    // A frame of one pixel on a screen of 4096 pixels for each byte of the file: the rest of the screen is clear.
+    const std::vector<uint8_t> atTheLimit = UniformGif(1024, 256, 1, 1, 64);
+    ASSERT_EQ(atTheLimit.size(), 64u);
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(atTheLimit, 16384, image, error)) << error;
+    EXPECT_EQ(image.myWidth, 1024u);
+    EXPECT_EQ(std::vector<uint8_t>(image.myPixels.begin() + 4, image.myPixels.begin() + 8),
+              (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"one row more", UniformGif(1024, 257, 1, 1, 64), "the file is too short for an image of 1024 x 257 pixels"},
+        // 2.4 GB to reserve and clear for 16 KiB of file; within the largest texture, and within what a PNG packs.
+        {"16384 x 16384 in 16 KiB", UniformGif(16384, 16384, 1, 1, 16384),
+         "the file is too short for an image of 16384 x 16384 pixels"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DecodedImage refused;
+        std::string reason;
+        EXPECT_FALSE(DecodeImage(c.file, 16384, refused, reason));
+        EXPECT_EQ(reason, c.error);
+        EXPECT_TRUE(refused.myPixels.empty());
     }
 }

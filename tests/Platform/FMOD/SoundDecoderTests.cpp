@@ -100,12 +100,30 @@ TEST(SoundDecoder, RefusesOggHeadersThatDoNotFitTheirPackets)
     }
 }
 
+// A vendor text a little longer than its packet: stb_vorbis reads the missing bytes as end-of-packet markers, which
+// also pass as a negative comment count and a set framing bit, fits it in the decoder's arena and decodes the
+// sound. Only the comment header check refuses it.
+TEST(SoundDecoder, TheCommentCheckRefusesAVendorTextThatRunsPastItsPacket)
+{
+    std::vector<uint8_t> file = SoundGen::WriteOggVorbis();
+    const size_t vendorLength = CommentPacketOffset(file) + 7;
+    const uint32_t claimed = static_cast<uint32_t>(SoundGen::OggVorbisOptions{}.myVendor.size()) + 64;
+    for (int i = 0; i < 4; ++i)
+    {
+        file[vendorLength + static_cast<size_t>(i)] = static_cast<uint8_t>(claimed >> (8 * i));
+    }
+    Orv::Test::TempFolder folder;
+    FMOD::Sound::SampleData data;
+    EXPECT_FALSE(FMOD::Sound::DecodeFile(folder.Write("long_vendor.ogg", ToString(file)), data));
+    EXPECT_TRUE(data.samples.empty());
+}
+
 // SDL decodes this IMA ADPCM file, whose data chunk runs past the end, to no samples at all.
 TEST(SoundDecoder, AWavOfNoSamplesDecodesToAnEmptySound)
 {
     Orv::Test::TempFolder folder;
-    const auto path =
-        folder.Write("empty.wav", FromHex("57415645666d74201400000011000100112b0000d515000000010400020000006461746188888888"));
+    const auto path = folder.Write(
+        "empty.wav", FromHex("57415645666d74201400000011000100112b0000d515000000010400020000006461746188888888"));
     FMOD::Sound::SampleData data;
     FMOD::Sound::DecodeFile(path, data);
     EXPECT_EQ(data.FrameCount(), 0);

@@ -4,11 +4,13 @@
 #include "Platform/FMOD/BankFixture.h"
 #include "support/TempFolder.h"
 
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 using namespace FMOD::TestFixture;
 
@@ -70,6 +72,23 @@ protected:
         FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_SUSTAINING;
         EXPECT_EQ(aInstance->getPlaybackState(&state), FMOD_OK);
         return state;
+    }
+
+    // Where volumes are set besides the instances: the SFX bus, the master bus and the master channel group.
+    std::tuple<FMOD::Studio::Bus*, FMOD::Studio::Bus*, FMOD::ChannelGroup*> Levels()
+    {
+        FMOD::Studio::Bus* sfx = nullptr;
+        FMOD::Studio::Bus* masterBus = nullptr;
+        EXPECT_EQ(mySystem->getBus("bus:/SFX", &sfx), FMOD_OK);
+        EXPECT_EQ(mySystem->getBus("bus:/", &masterBus), FMOD_OK);
+        FMOD::System* core = nullptr;
+        FMOD::ChannelGroup* master = nullptr;
+        EXPECT_EQ(mySystem->getCoreSystem(&core), FMOD_OK);
+        if (core != nullptr)
+        {
+            EXPECT_EQ(core->getMasterChannelGroup(&master), FMOD_OK);
+        }
+        return {sfx, masterBus, master};
     }
 
     // The left channel of the last frame of a render of aFrames.
@@ -230,10 +249,16 @@ TEST_F(StudioSystemTest, PathsResolveOnlyThroughALoadedStringsBank)
     };
     const Case cases[] = {
         {"no strings bank", "", OK, {NONE, NONE, NONE, NONE, NONE}, NONE},
-        {"a broken strings bank is refused", R"({"format": "vesk-audio-bank", "version": 1, "strings": [)",
-         FMOD_ERR_FORMAT, {NONE, NONE, NONE, NONE, NONE}, NONE},
-        {"a strings bank naming some paths", StringsBankJson({"event:/Short", "event:/Elsewhere"}, {"bus:/SFX"}), OK,
-         {OK, NONE, NONE, OK, NONE}, OK},
+        {"a broken strings bank is refused",
+         R"({"format": "vesk-audio-bank", "version": 1, "strings": [)",
+         FMOD_ERR_FORMAT,
+         {NONE, NONE, NONE, NONE, NONE},
+         NONE},
+        {"a strings bank naming some paths",
+         StringsBankJson({"event:/Short", "event:/Elsewhere"}, {"bus:/SFX"}),
+         OK,
+         {OK, NONE, NONE, OK, NONE},
+         OK},
         {"a second one adds to the first", StringsBankJson({"event:/Loop"}, {"bus:/"}), OK, {OK, OK, NONE, OK, OK}, OK},
     };
     for (const Case& c : cases)
@@ -468,14 +493,8 @@ TEST_F(StudioSystemTest, AFadingStopDeclinesLinearlyAndRepeatedStopsDoNotRestart
 TEST_F(StudioSystemTest, GainIsTheProductOfEveryVolumeAndClipsAtFullScale)
 {
     LoadStandardBank();
-    FMOD::Studio::Bus* sfx = nullptr;
-    FMOD::Studio::Bus* masterBus = nullptr;
-    ASSERT_EQ(mySystem->getBus("bus:/SFX", &sfx), FMOD_OK);
-    ASSERT_EQ(mySystem->getBus("bus:/", &masterBus), FMOD_OK);
-    FMOD::System* core = nullptr;
-    FMOD::ChannelGroup* master = nullptr;
-    ASSERT_EQ(mySystem->getCoreSystem(&core), FMOD_OK);
-    ASSERT_EQ(core->getMasterChannelGroup(&master), FMOD_OK);
+    const auto [sfx, masterBus, master] = Levels();
+    ASSERT_TRUE(sfx && masterBus && master);
     FMOD::Studio::EventInstance* fade = Create("event:/Fade");
     ASSERT_EQ(fade->start(), FMOD_OK);
     ASSERT_EQ(mySystem->update(), FMOD_OK);
@@ -497,6 +516,57 @@ TEST_F(StudioSystemTest, GainIsTheProductOfEveryVolumeAndClipsAtFullScale)
         ASSERT_EQ(master->setVolume(c.masterGroup), FMOD_OK);
         ASSERT_EQ(masterBus->setVolume(c.masterBusVolume), FMOD_OK);
         EXPECT_FLOAT_EQ(LastSample(1), c.expected);
+    }
+}
+
+// A volume of infinity (a slider whose maximum is beyond the float range reads as FLT_MAX, and a bank level above 1
+// makes that infinite) must not reach the mix: infinity times a silent sample is NaN.
+TEST_F(StudioSystemTest, VolumesBeyondTheBanksLimitAreClampedSoTheMixStaysFinite)
+{
+    myFolder.Write("Sounds/silent.wav", WavBytes(RATE, std::vector<int16_t>(RATE / 10, 0)));
+    LoadBank("Master.strings.bank", StringsBankJson({"event:/Silent", "event:/Fade"}));
+    LoadBank("Master.bank", BankJson(EventJson("Silent", "Sounds/silent.wav", "bus:/SFX", true, 2.0f) + "," +
+                                         EventJson("Fade", "Sounds/long.wav", "bus:/SFX", false, 2.0f),
+                                     R"({"path": "bus:/SFX", "volume": 2}, {"path": "bus:/MUSIC"})"));
+    const auto [sfx, masterBus, master] = Levels();
+    ASSERT_TRUE(sfx && masterBus && master);
+    FMOD::Studio::EventInstance* silent = Create("event:/Silent");
+    FMOD::Studio::EventInstance* fade = Create("event:/Fade");
+    ASSERT_NE(silent, nullptr);
+    ASSERT_NE(fade, nullptr);
+    ASSERT_EQ(silent->start(), FMOD_OK);
+    ASSERT_EQ(mySystem->update(), FMOD_OK);
+
+    for (const float loud : {INFINITY, FLT_MAX, 1e30f})
+    {
+        SCOPED_TRACE(loud);
+        ASSERT_EQ(silent->setVolume(loud), FMOD_OK);
+        ASSERT_EQ(fade->setVolume(loud), FMOD_OK);
+        ASSERT_EQ(sfx->setVolume(loud), FMOD_OK);
+        ASSERT_EQ(master->setVolume(loud), FMOD_OK);
+        ASSERT_EQ(masterBus->setVolume(loud), FMOD_OK);
+        float volume = 0.0f;
+        float finalVolume = 0.0f;
+        EXPECT_EQ(silent->getVolume(&volume), FMOD_OK);
+        EXPECT_EQ(volume, 1000.0f);
+        EXPECT_EQ(sfx->getVolume(&volume, &finalVolume), FMOD_OK);
+        EXPECT_EQ(volume, 1000.0f);
+        EXPECT_EQ(finalVolume, 2000.0f);
+        EXPECT_EQ(FMOD::Test::MasterVolume(), 1000.0f);
+
+        // The silent sound alone is silence, not NaN; with a sound it clips at full scale.
+        for (const float sample : FMOD::Test::Render(4))
+        {
+            EXPECT_EQ(sample, 0.0f);
+        }
+        ASSERT_EQ(fade->start(), FMOD_OK);
+        ASSERT_EQ(mySystem->update(), FMOD_OK);
+        for (const float sample : FMOD::Test::Render(4))
+        {
+            EXPECT_EQ(sample, 1.0f);
+        }
+        ASSERT_EQ(fade->stop(FMOD_STUDIO_STOP_IMMEDIATE), FMOD_OK);
+        ASSERT_EQ(mySystem->update(), FMOD_OK);
     }
 }
 
