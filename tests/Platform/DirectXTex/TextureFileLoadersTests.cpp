@@ -2,6 +2,8 @@
 // broken or missing files refused with null outputs.
 #include "DirectXTex/TextureFileLoaders.h"
 
+#include "DeviceTest.h"
+
 #include "DirectXTex/DdsFile.h"
 #include "support/TempFolder.h"
 
@@ -16,24 +18,13 @@ using namespace DirectX;
 
 namespace
 {
-class TextureFileLoadersTest : public testing::Test
+class TextureFileLoadersTest : public DeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        D3D11Test::ResetAll();
-        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
-                                    &myDevice, nullptr, &myContext),
-                  S_OK);
-    }
-
     void TearDown() override
     {
         ReleaseView();
-        myContext->Release();
-        myDevice->Release();
-        EXPECT_EQ(D3D11Test::GetLiveObjectCount(), 0u);
-        D3D11Test::ResetAll();
+        DeviceTest::TearDown();
     }
 
     // Loads through the DDS loader and returns the view's texture description; the view is kept in myView.
@@ -94,8 +85,6 @@ protected:
     }
 
     Orv::Test::TempFolder myFolder;
-    ID3D11Device* myDevice = nullptr;
-    ID3D11DeviceContext* myContext = nullptr;
     ID3D11ShaderResourceView* myView = nullptr;
 };
 
