@@ -194,7 +194,7 @@ TEST_F(StoryDrawTest, TheHitClipThePrinceAndThePropsDrawWhatTheirStateSays)
     PlaceNpc(5, "NpcShitKnight", 302.0f, 0.0f, 10.0f, true);
     Place(6, "Knight", "Knight1ScriptedEvent", 3000.0f, 0.0f,
           {{"SpriteWithSword", Sprite(100.0f, 100.0f, "Sheet.tga")},
-           {"SpriteWithoutSword", Sprite(100.0f, 100.0f, "Sprites/T_White.png")}});
+           {"SpriteWithoutSword", Sprite(100.0f, 100.0f, "Sprites/T_White.dds")}});
     Load();
     NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight");
     ASSERT_NE(knight, nullptr);
