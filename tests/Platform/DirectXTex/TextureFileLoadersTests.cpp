@@ -175,6 +175,26 @@ TEST_F(TextureFileLoadersTest, BrokenAndMissingFilesGiveNoView)
               HRESULT_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(LoadImage(truncated, myContext, WIC_LOADER_DEFAULT), E_FAIL);
     EXPECT_EQ(myView, nullptr);
+
+    // An image already read whose levels do not lie inside its bytes is refused before the device sees it.
+    DdsImage image;
+    std::string error;
+    ASSERT_TRUE(ParseDdsImage(EncodeDdsImage(MakeImage(DdsFormat::R8G8B8A8_UNORM, 4, 3, false)), image, error));
+    DdsImage shortBytes = image;
+    shortBytes.myBytes.resize(shortBytes.myBytes.size() - 1);
+    DdsImage missingLevel = image;
+    missingLevel.mySubresources.pop_back();
+    for (const DdsImage* bad : {&shortBytes, &missingLevel})
+    {
+        EXPECT_EQ(CreateDDSTextureFromImageEx(myDevice, *bad, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+                                              DDS_LOADER_DEFAULT, nullptr, &myView),
+                  E_FAIL);
+        EXPECT_EQ(myView, nullptr);
+    }
+    EXPECT_EQ(CreateDDSTextureFromImageEx(myDevice, image, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+                                          DDS_LOADER_DEFAULT, nullptr, &myView),
+              S_OK);
+    EXPECT_EQ(Read(2), (std::vector<uint8_t>{80, 0, 200, 255}));
 }
 
 TEST_F(TextureFileLoadersTest, ImageFilesGetAMipChainOnlyWithAContext)
