@@ -28,6 +28,8 @@ TEST_F(GameServicesTest, SlotsFillAroundABrokenColourFileAndTheCameraLooksAtTheL
     // A broken level-colour file is kept as the start's failure, one line naming the file, rather than thrown
     // through the window procedure: every other slot is filled, the colours' stays empty.
     myFolder.Write("YLevelColors.json", "{");
+    // The main level the preload thread starts reading meanwhile is whole, so it has nothing to say either.
+    myFolder.Write("MainGame.leveldata/6b1f3c2a-0000-4000-8000-000000000001", R"({"name": "rock"})");
     testing::internal::CaptureStdout();
     EXPECT_NO_THROW(GameServices::GetInstance());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -234,8 +234,8 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytesAndTheFilesTheManifestNames)
     }
 
     // Every picture written is a sheet of the fresh manifest, of the size it records (read from the file's own
-    // header: a PNG's first chunk gives width and height, big-endian, at bytes 16 and 20), and every sheet has
-    // its file.
+    // header: after "DDS " and the header's size, 124, a DDS header gives height and width, little-endian, at
+    // bytes 12 and 16), and every sheet has its file.
     const auto u32 = [](const std::string& aBytes, size_t aAt, bool aBigEndian) {
         uint32_t value = 0;
         for (size_t i = 0; i < 4; ++i)
@@ -254,10 +254,10 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytesAndTheFilesTheManifestNames)
         SCOPED_TRACE(path);
         const std::string bytes = ReadBytes(game / path);
         ASSERT_GE(bytes.size(), 24u);
-        EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
-        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
-        EXPECT_EQ(u32(bytes, 16, true), sheet["width"].get<uint32_t>());
-        EXPECT_EQ(u32(bytes, 20, true), sheet["height"].get<uint32_t>());
+        EXPECT_EQ(bytes.substr(0, 4), "DDS ");
+        EXPECT_EQ(u32(bytes, 4, false), 124u);
+        EXPECT_EQ(u32(bytes, 12, false), sheet["height"].get<uint32_t>());
+        EXPECT_EQ(u32(bytes, 16, false), sheet["width"].get<uint32_t>());
     }
     EXPECT_EQ(written, listed);
 
