@@ -110,6 +110,7 @@ SceneHandler::SceneHandler()
 
 SceneHandler::~SceneHandler()
 {
+    myIsStopping.store(true, std::memory_order_relaxed);
     if (myPreloadThread.joinable())
     {
         myPreloadThread.join();
@@ -135,9 +136,13 @@ void SceneHandler::PreloadMainGame()
     // The level's pictures are named and resolved before the handshake, while the scene and the asset folders
     // are this thread's to read, and read after it: entering the level never waits for them, and finds those
     // read by then ready to upload.
-    const std::vector<std::string> pictures = Orv::TexturePreloader::Resolve(SpriteTexturesOf(myPreloadedMainScene));
+    // A game that ends early (a failed start, a quit on the splash) does not wait for them.
+    const std::vector<std::string> pictures =
+        myIsStopping.load(std::memory_order_relaxed)
+            ? std::vector<std::string>{}
+            : Orv::TexturePreloader::Resolve(SpriteTexturesOf(myPreloadedMainScene));
     myIsPreloadDone.store(true, std::memory_order_release);
-    Orv::TexturePreloader::Read(pictures);
+    Orv::TexturePreloader::Read(pictures, &myIsStopping);
 }
 
 void SceneHandler::DeleteAllBehaviours()

@@ -77,11 +77,15 @@ std::vector<std::string> TexturePreloader::Resolve(const std::vector<std::string
     return resolved;
 }
 
-void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths)
+void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, const std::atomic<bool>* aStop)
 {
     Store& store = GetStore();
     for (const std::string& path : aResolvedPaths)
     {
+        if (aStop != nullptr && aStop->load(std::memory_order_relaxed))
+        {
+            return;
+        }
         const std::string key = KeyOf(path);
         {
             const std::lock_guard lock(store.myMutex);

@@ -4,6 +4,7 @@
 // is unchanged since it was read; a file that was loaded the usual way first is not read ahead any more.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ public:
     // resolve while the asset folders and the working folder are certain to stay as they are, and read later.
     static std::vector<std::string> Resolve(const std::vector<std::string>& aAssetPaths);
     // Reads each resolved file that reads as DDS and keeps it. Files already kept, taken or loaded are skipped;
-    // files of another kind are left to the texture manager.
-    static void Read(const std::vector<std::string>& aResolvedPaths);
+    // files of another kind are left to the texture manager. Stops before the next file once aStop is set.
+    static void Read(const std::vector<std::string>& aResolvedPaths, const std::atomic<bool>* aStop = nullptr);
 
     // The image read for the resolved path, moved into aImage; false when there is none or the file changed since.
     // Either way the path counts as loaded from then on.

@@ -245,6 +245,9 @@ TEST_F(TextureManagerTest, TexturesReadAheadAreUsedOnlyWhileTheFileIsUnchanged)
     const std::string changed = Write("changed.dds", image(8, 4));
     const std::string png = myFolder.Write("picture.png", "not a DDS file").string();
     const auto readTime = std::filesystem::last_write_time(same);
+    const std::atomic<bool> stopped{true};
+    TexturePreloader::Read(TexturePreloader::Resolve({same, changed}), &stopped);
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u) << "a stopped read reads nothing";
     TexturePreloader::Read(TexturePreloader::Resolve({same, changed, png, "Textures/missing.dds"}));
     EXPECT_EQ(TexturePreloader::GetKeptCount(), 2u);
 
