@@ -92,6 +92,9 @@ void PutLe(Bytes& aOut, uint32_t aValue, int aBytes)
 
 // ---- Images ------------------------------------------------------------------------------------------------
 
+// The game's pictures small enough for a seed: particles, icons and small props, mips included.
+constexpr uintmax_t SMALL_PICTURE_BYTES = 1 << 16;
+
 Bytes Pixels(int aWidth, int aHeight)
 {
     Bytes pixels;
@@ -168,9 +171,26 @@ Bytes Gif()
     return out;
 }
 
+// The game's pictures are written as DDS files; the small ones, written again as PNG files of their top level,
+// are image files of the kind a person would drop into the assets.
 void ImageSeeds(const fs::path& aGenerated)
 {
-    CopyFiles("image", Files(aGenerated / "game" / "Sprites", ".png"));
+    for (const fs::path& file : Files(aGenerated / "game" / "Sprites", ".dds", SMALL_PICTURE_BYTES))
+    {
+        DirectX::DdsImage image;
+        std::string error;
+        if (!DirectX::ReadDdsImage(file, image, error) || DirectX::BytesPerElement(image.myFormat) != 4)
+        {
+            std::fprintf(stderr, "orv_fuzz_seeds: %s does not read as an RGBA picture\n", file.c_str());
+            gOk = false;
+            continue;
+        }
+        const int width = static_cast<int>(image.myWidth);
+        const int height = static_cast<int>(image.myHeight);
+        Bytes png;
+        stbi_write_png_to_func(&Append, &png, width, height, 4, image.myBytes.data(), width * 4);
+        Write("image", file.stem().string() + ".png", png);
+    }
     Write("image", "rgb_3x2.png", Png(3, 2, 3));
     Write("image", "grey_5x1.png", Png(5, 1, 1));
     const Bytes rgba = Pixels(3, 3);
@@ -235,6 +255,7 @@ DirectX::DdsImage Dds(uint32_t aFormat, uint32_t aWidth, uint32_t aHeight, uint3
 void DdsSeeds(const fs::path& aGenerated)
 {
     CopyFiles("dds", Files(aGenerated / "engine" / "Textures", ".dds"));
+    CopyFiles("dds", Files(aGenerated / "game" / "Sprites", ".dds", SMALL_PICTURE_BYTES));
     using namespace DirectX::DdsFormat;
     const struct
     {

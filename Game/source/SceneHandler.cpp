@@ -15,6 +15,8 @@
 #include "vesk/core/ReportOnce.h"
 #include "vesk/core/TextConvert.h"
 #include "vesk/graphics/Camera.h"
+#include "vesk/loaders/TexturePreloader.h"
+#include "vesk/scene/SceneAssetReferences.h"
 #include "vesk/scene/SceneObjectDefinition.h"
 #include "vesk/settings/Settings.h"
 
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <set>
 
 std::function<bool(const BehaviourBase&)> SceneHandler::ourPlayerPredicateForTesting;
 std::function<void()> SceneHandler::ourPreloadHookForTesting;
@@ -41,6 +44,44 @@ bool IsTint(const Orv::Color& aColor, float aAlpha)
 float Lerp(float aFrom, float aTo, float aT)
 {
     return aFrom + aT * (aTo - aFrom);
+}
+
+// Every texture the scene's sprites name, once each, as its objects will combine their properties.
+std::vector<std::string> SpriteTexturesOf(const Orv::Scene& aScene)
+{
+    std::vector<std::string> textures;
+    try
+    {
+        Orv::SceneObjectDefinitionManager definitions;
+        definitions.LoadDefinitions(Orv::ToNarrowString(Orv::GetGameAssetsPath()));
+        std::set<std::string> seen;
+        std::vector<Orv::ScenePropertyDefinition> properties;
+        for (const std::shared_ptr<Orv::SceneObject>& object : aScene.GetObjectsInLoadOrder())
+        {
+            properties.clear();
+            object->CalculateCombinedPropertySet(definitions, properties);
+            for (const Orv::ScenePropertyDefinition& property : properties)
+            {
+                const auto* sprite = property.value.TryGet<Orv::CopyOnWriteWrapper<Orv::SceneSprite>>();
+                if (sprite == nullptr)
+                {
+                    continue;
+                }
+                for (const Orv::StringId texture : sprite->Get().textures)
+                {
+                    if (!texture.IsEmpty() && seen.insert(texture.GetString()).second)
+                    {
+                        textures.emplace_back(texture.GetString());
+                    }
+                }
+            }
+        }
+    }
+    catch (const std::exception&)
+    {
+        // A broken definition is reported by the load that uses it; here only the reading ahead is lost.
+    }
+    return textures;
 }
 
 // An object whose definition no ".kvo" file holds gets no properties from it; without a behaviour of that name
@@ -69,6 +110,7 @@ SceneHandler::SceneHandler()
 
 SceneHandler::~SceneHandler()
 {
+    myIsStopping.store(true, std::memory_order_relaxed);
     if (myPreloadThread.joinable())
     {
         myPreloadThread.join();
@@ -91,7 +133,16 @@ void SceneHandler::PreloadMainGame()
     {
         std::printf("Failed to load scene %s: %s\n", MAIN_GAME_SCENE, exception.what());
     }
+    // The level's pictures are named and resolved before the handshake, while the scene and the asset folders
+    // are this thread's to read, and read after it: entering the level never waits for them, and finds those
+    // read by then ready to upload.
+    // A game that ends early (a failed start, a quit on the splash) does not wait for them.
+    const std::vector<std::string> pictures =
+        myIsStopping.load(std::memory_order_relaxed)
+            ? std::vector<std::string>{}
+            : Orv::TexturePreloader::Resolve(SpriteTexturesOf(myPreloadedMainScene));
     myIsPreloadDone.store(true, std::memory_order_release);
+    Orv::TexturePreloader::Read(pictures, &myIsStopping);
 }
 
 void SceneHandler::DeleteAllBehaviours()

@@ -93,6 +93,8 @@ private:
     Orv::UIImage* myTransitionImage = nullptr;
     Orv::Scene myPreloadedMainScene;
     std::atomic<bool> myIsPreloadDone{false};
+    // Set when the handler goes: the preload thread stops reading the level's pictures ahead.
+    std::atomic<bool> myIsStopping{false};
     // Interned once: type names compare by pointer.
     Orv::StringId myAlwaysUpdatedIds[7];
     Orv::StringId myPlayerId;

@@ -3,6 +3,7 @@
 
 #include "WinFS/AssetPath.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@ constexpr uint32_t DDS_MAGIC = 0x20534444; // "DDS "
 constexpr uint32_t DDS_HEADER_SIZE = 124;
 constexpr uint32_t DDS_PIXELFORMAT_SIZE = 32;
 constexpr uint32_t DDS_DX10_HEADER_SIZE = 20;
+constexpr size_t MAX_HEADERS_SIZE = 4 + DDS_HEADER_SIZE + DDS_DX10_HEADER_SIZE;
 
 constexpr uint32_t DDSD_CAPS = 0x1;
 constexpr uint32_t DDSD_HEIGHT = 0x2;
@@ -190,26 +192,32 @@ uint32_t ApplySrgbFlags(uint32_t aFormat, unsigned int aFlags)
     return aFormat;
 }
 
-bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string& aError)
+namespace
+{
+// Everything of an image but its pixels, from the first bytes of a file of aFileSize bytes (aHeader holds at least
+// the headers, or the whole file when it is shorter). aDataOffset and aDataSize say where the pixels lie; aAddAlpha
+// that the format has no alpha, which loading fills in opaque.
+bool ParseDdsLayout(std::span<const uint8_t> aHeader, uint64_t aHeaderSize, DdsImage& aImage, size_t& aDataOffset,
+                    uint64_t& aDataSize, bool& aAddAlpha, std::string& aError)
 {
     aImage = DdsImage{};
-    if (aFile.size() < 4 + DDS_HEADER_SIZE || ReadU32(aFile, 0) != DDS_MAGIC)
+    if (aHeader.size() < 4 + DDS_HEADER_SIZE || ReadU32(aHeader, 0) != DDS_MAGIC)
     {
         return Fail(aError, "not a DDS file");
     }
     const size_t h = 4;
-    if (ReadU32(aFile, h) != DDS_HEADER_SIZE || ReadU32(aFile, h + 72) != DDS_PIXELFORMAT_SIZE)
+    if (ReadU32(aHeader, h) != DDS_HEADER_SIZE || ReadU32(aHeader, h + 72) != DDS_PIXELFORMAT_SIZE)
     {
         return Fail(aError, "bad DDS header size");
     }
-    const uint32_t flags = ReadU32(aFile, h + 4);
-    const uint32_t height = ReadU32(aFile, h + 8);
-    const uint32_t width = ReadU32(aFile, h + 12);
-    const uint32_t mipCount = ReadU32(aFile, h + 24);
-    const uint32_t pfFlags = ReadU32(aFile, h + 76);
-    const uint32_t fourCC = ReadU32(aFile, h + 80);
-    const uint32_t bitCount = ReadU32(aFile, h + 84);
-    const uint32_t caps2 = ReadU32(aFile, h + 108);
+    const uint32_t flags = ReadU32(aHeader, h + 4);
+    const uint32_t height = ReadU32(aHeader, h + 8);
+    const uint32_t width = ReadU32(aHeader, h + 12);
+    const uint32_t mipCount = ReadU32(aHeader, h + 24);
+    const uint32_t pfFlags = ReadU32(aHeader, h + 76);
+    const uint32_t fourCC = ReadU32(aHeader, h + 80);
+    const uint32_t bitCount = ReadU32(aHeader, h + 84);
+    const uint32_t caps2 = ReadU32(aHeader, h + 108);
 
     size_t dataOffset = 4 + DDS_HEADER_SIZE;
     uint32_t format = 0;
@@ -217,14 +225,14 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
     bool addAlpha = false;
     if ((pfFlags & DDPF_FOURCC) && fourCC == FourCC('D', 'X', '1', '0'))
     {
-        if (aFile.size() < dataOffset + DDS_DX10_HEADER_SIZE)
+        if (aHeader.size() < dataOffset + DDS_DX10_HEADER_SIZE)
         {
             return Fail(aError, "truncated DX10 header");
         }
-        format = ReadU32(aFile, dataOffset);
-        const uint32_t dimension = ReadU32(aFile, dataOffset + 4);
-        const uint32_t miscFlag = ReadU32(aFile, dataOffset + 8);
-        const uint32_t arraySize = ReadU32(aFile, dataOffset + 12);
+        format = ReadU32(aHeader, dataOffset);
+        const uint32_t dimension = ReadU32(aHeader, dataOffset + 4);
+        const uint32_t miscFlag = ReadU32(aHeader, dataOffset + 8);
+        const uint32_t arraySize = ReadU32(aHeader, dataOffset + 12);
         dataOffset += DDS_DX10_HEADER_SIZE;
         if (dimension != DX10_DIMENSION_TEXTURE2D || arraySize != 1)
         {
@@ -246,8 +254,8 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
     }
     else if ((pfFlags & DDPF_RGB) && bitCount == 32)
     {
-        const uint32_t r = ReadU32(aFile, h + 88), g = ReadU32(aFile, h + 92), b = ReadU32(aFile, h + 96);
-        const uint32_t a = (pfFlags & DDPF_ALPHAPIXELS) ? ReadU32(aFile, h + 100) : 0;
+        const uint32_t r = ReadU32(aHeader, h + 88), g = ReadU32(aHeader, h + 92), b = ReadU32(aHeader, h + 96);
+        const uint32_t a = (pfFlags & DDPF_ALPHAPIXELS) ? ReadU32(aHeader, h + 100) : 0;
         for (const MaskFormat& mask : MASK_FORMATS)
         {
             if (mask.myR == r && mask.myG == g && mask.myB == b && mask.myA == a)
@@ -332,32 +340,81 @@ bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string
             hgt = hgt > 1 ? hgt / 2 : 1;
         }
     }
-    if (offset > aFile.size() - dataOffset)
+    if (offset > aHeaderSize - dataOffset)
     {
         aImage = DdsImage{};
         return Fail(aError, "pixel data runs past the end of the file");
     }
+    aDataOffset = dataOffset;
+    aDataSize = offset;
+    aAddAlpha = addAlpha;
+    return true;
+}
+
+void FillAlpha(DdsImage& aImage)
+{
+    for (size_t i = 3; i < aImage.myBytes.size(); i += 4)
+    {
+        aImage.myBytes[i] = 0xff;
+    }
+}
+} // namespace
+
+bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string& aError)
+{
+    size_t dataOffset = 0;
+    uint64_t dataSize = 0;
+    bool addAlpha = false;
+    if (!ParseDdsLayout(aFile, aFile.size(), aImage, dataOffset, dataSize, addAlpha, aError))
+    {
+        return false;
+    }
     aImage.myBytes.assign(aFile.begin() + static_cast<std::ptrdiff_t>(dataOffset),
-                          aFile.begin() + static_cast<std::ptrdiff_t>(dataOffset + offset));
+                          aFile.begin() + static_cast<std::ptrdiff_t>(dataOffset + dataSize));
     if (addAlpha)
     {
-        for (size_t i = 3; i < aImage.myBytes.size(); i += 4)
-        {
-            aImage.myBytes[i] = 0xff;
-        }
+        FillAlpha(aImage);
     }
     return true;
 }
 
 bool ReadDdsImage(const std::filesystem::path& aPath, DdsImage& aImage, std::string& aError)
 {
-    std::vector<uint8_t> bytes;
-    if (!WinFS::ReadWholeFile(aPath, bytes))
+    // The headers first, then the pixels straight into the image: a texture of the main level is read once and
+    // copied nowhere on its way to the device.
+    aImage = DdsImage{};
+    const std::filesystem::path path = WinFS::ResolveOnDisk(aPath);
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error); // fails for folders
+    std::ifstream file(path, std::ios::binary);
+    if (error || !file)
     {
-        aImage = DdsImage{};
         return Fail(aError, "file does not open");
     }
-    return ParseDdsImage(bytes, aImage, aError);
+    std::vector<uint8_t> header(static_cast<size_t>(std::min<uintmax_t>(size, MAX_HEADERS_SIZE)));
+    if (!file.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size())))
+    {
+        return Fail(aError, "file does not read");
+    }
+    size_t dataOffset = 0;
+    uint64_t dataSize = 0;
+    bool addAlpha = false;
+    if (!ParseDdsLayout(header, size, aImage, dataOffset, dataSize, addAlpha, aError))
+    {
+        return false;
+    }
+    aImage.myBytes.resize(static_cast<size_t>(dataSize));
+    if (!file.seekg(static_cast<std::streamoff>(dataOffset)) ||
+        !file.read(reinterpret_cast<char*>(aImage.myBytes.data()), static_cast<std::streamsize>(dataSize)))
+    {
+        aImage = DdsImage{};
+        return Fail(aError, "file does not read");
+    }
+    if (addAlpha)
+    {
+        FillAlpha(aImage);
+    }
+    return true;
 }
 
 std::vector<uint8_t> EncodeDdsImage(const DdsImage& aImage)

@@ -1,9 +1,10 @@
-// Creation of a Direct3D 11 texture from a DDS file; see TextureFileLoaders.h.
+// Creation of a Direct3D 11 texture from a DDS file, or from a DDS image already read; see TextureFileLoaders.h.
 #include "DirectXTex/DdsFile.h"
 #include "DirectXTex/TextureFileLoaders.h"
 
 #include "WinFS/AssetPath.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace DirectX
@@ -23,49 +24,47 @@ void ClearOut(ID3D11Resource** aTexture, ID3D11ShaderResourceView** aView)
 }
 } // namespace
 
-HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileName, size_t aMaxSize, D3D11_USAGE aUsage,
-                                   unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
-                                   DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
-                                   ID3D11ShaderResourceView** aTextureView)
+HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImage, size_t aMaxSize, D3D11_USAGE aUsage,
+                                    unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
+                                    DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
+                                    ID3D11ShaderResourceView** aTextureView)
 {
     ClearOut(aTexture, aTextureView);
-    if (!aDevice || !aFileName || (!aTexture && !aTextureView))
+    if (!aDevice || (!aTexture && !aTextureView))
     {
         return E_INVALIDARG;
     }
-    const std::filesystem::path path(aFileName);
-    if (!WinFS::IsRegularFile(path))
-    {
-        return HRESULT_ERROR_FILE_NOT_FOUND;
-    }
-    DdsImage image;
-    std::string error;
-    if (!ReadDdsImage(path, image, error))
+    // Every level must lie inside the pixel bytes, as ParseDdsImage lays them out.
+    if (aImage.mySubresources.empty() ||
+        aImage.mySubresources.size() != size_t{aImage.myMipLevels} * aImage.myArraySize ||
+        std::any_of(aImage.mySubresources.begin(), aImage.mySubresources.end(), [&aImage](const DdsSubresource& aSub) {
+            return aSub.myOffset > aImage.myBytes.size() || aSub.mySlicePitch > aImage.myBytes.size() - aSub.myOffset;
+        }))
     {
         return E_FAIL;
     }
-    if (aMaxSize != 0 && (image.myWidth > aMaxSize || image.myHeight > aMaxSize))
+    if (aMaxSize != 0 && (aImage.myWidth > aMaxSize || aImage.myHeight > aMaxSize))
     {
         return E_FAIL;
     }
 
     D3D11_TEXTURE2D_DESC desc{};
-    desc.Width = image.myWidth;
-    desc.Height = image.myHeight;
-    desc.MipLevels = image.myMipLevels;
-    desc.ArraySize = image.myArraySize;
-    desc.Format = static_cast<DXGI_FORMAT>(ApplySrgbFlags(image.myFormat, aLoadFlags));
+    desc.Width = aImage.myWidth;
+    desc.Height = aImage.myHeight;
+    desc.MipLevels = aImage.myMipLevels;
+    desc.ArraySize = aImage.myArraySize;
+    desc.Format = static_cast<DXGI_FORMAT>(ApplySrgbFlags(aImage.myFormat, aLoadFlags));
     desc.SampleDesc = {1, 0};
     desc.Usage = aUsage;
     desc.BindFlags = aBindFlags;
     desc.CPUAccessFlags = aCpuAccessFlags;
-    desc.MiscFlags = aMiscFlags | (image.myIsCubeMap ? D3D11_RESOURCE_MISC_TEXTURECUBE : 0u);
+    desc.MiscFlags = aMiscFlags | (aImage.myIsCubeMap ? D3D11_RESOURCE_MISC_TEXTURECUBE : 0u);
 
     std::vector<D3D11_SUBRESOURCE_DATA> initial;
-    initial.reserve(image.mySubresources.size());
-    for (const DdsSubresource& sub : image.mySubresources)
+    initial.reserve(aImage.mySubresources.size());
+    for (const DdsSubresource& sub : aImage.mySubresources)
     {
-        initial.push_back({image.myBytes.data() + sub.myOffset, sub.myRowPitch, sub.mySlicePitch});
+        initial.push_back({aImage.myBytes.data() + sub.myOffset, sub.myRowPitch, sub.mySlicePitch});
     }
     ID3D11Texture2D* texture = nullptr;
     HRESULT result = aDevice->CreateTexture2D(&desc, initial.data(), &texture);
@@ -77,7 +76,7 @@ HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileNa
     {
         D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
         viewDesc.Format = desc.Format;
-        if (image.myIsCubeMap)
+        if (aImage.myIsCubeMap)
         {
             viewDesc.ViewDimension = D3D11_SRV_DIMENSION_TEXTURECUBE;
             viewDesc.TextureCube = {0, static_cast<UINT>(-1)};
@@ -104,5 +103,30 @@ HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileNa
         texture->Release(); // the view keeps the texture alive
     }
     return S_OK;
+}
+
+HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileName, size_t aMaxSize, D3D11_USAGE aUsage,
+                                   unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
+                                   DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
+                                   ID3D11ShaderResourceView** aTextureView)
+{
+    ClearOut(aTexture, aTextureView);
+    if (!aDevice || !aFileName || (!aTexture && !aTextureView))
+    {
+        return E_INVALIDARG;
+    }
+    const std::filesystem::path path(aFileName);
+    if (!WinFS::IsRegularFile(path))
+    {
+        return HRESULT_ERROR_FILE_NOT_FOUND;
+    }
+    DdsImage image;
+    std::string error;
+    if (!ReadDdsImage(path, image, error))
+    {
+        return E_FAIL;
+    }
+    return CreateDDSTextureFromImageEx(aDevice, image, aMaxSize, aUsage, aBindFlags, aCpuAccessFlags, aMiscFlags,
+                                       aLoadFlags, aTexture, aTextureView);
 }
 } // namespace DirectX

@@ -1,6 +1,6 @@
-// The two texture file loaders the texture manager calls: DDS files through our own reader (DdsFile.h), and
+// The texture file loaders the texture manager calls: DDS files through our own reader (DdsFile.h), and
 // PNG, JPEG, BMP and GIF images through stb_image (ImageFile.h) in place of the Windows imaging component.
-// Both create a Direct3D 11 texture and its shader resource view on the given device.
+// Each creates a Direct3D 11 texture and its shader resource view on the given device.
 #pragma once
 
 #include "D3D11/Direct3D11.h"
@@ -9,6 +9,8 @@
 
 namespace DirectX
 {
+struct DdsImage;
+
 enum DDS_LOADER_FLAGS : unsigned int
 {
     DDS_LOADER_DEFAULT = 0,
@@ -30,6 +32,13 @@ HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileNa
                                    unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
                                    DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
                                    ID3D11ShaderResourceView** aTextureView);
+
+// The same from a DDS image already read (ReadDdsImage or ParseDdsImage in DdsFile.h), so a file can be read on
+// another thread and uploaded here. An image whose levels do not lie inside its bytes gives E_FAIL.
+HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImage, size_t aMaxSize, D3D11_USAGE aUsage,
+                                    unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
+                                    DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
+                                    ID3D11ShaderResourceView** aTextureView);
 
 // Decodes to RGBA8, scaled down to fit aMaxSize (0: 16384). With an immediate context and default usage the
 // texture gets a full mip chain generated on the GPU; without one it has a single level.

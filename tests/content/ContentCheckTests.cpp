@@ -1,7 +1,8 @@
 // The content check: every name the code looks up exists in the game's data with the type the code reads, and
-// the data holds together (object files name definitions they may override, textures, canvases, emitter files
-// and NPC entries resolve, sheets hold the cells their clips play, indices stay in range). Read from a run
-// folder laid out as ./scripts/play lays it out, against the hand-written tables of ContentTables.h.
+// the data holds together (object files name definitions they may override; textures are DDS files the loader
+// reads first; canvases, emitter files and NPC entries resolve; sheets hold the cells their clips play; indices
+// stay in range). Read from a run folder laid out as ./scripts/play lays it out, against the hand-written tables
+// of ContentTables.h.
 #include "ContentTables.h"
 #include "RunTree.h"
 
@@ -14,6 +15,9 @@
 #include "vesk/scene/SceneObjectDefinition.h"
 #include "vesk/settings/Settings.h"
 #include "vesk/stringRegistry/StringRegistry.h"
+
+#include "DirectXTex/DdsFile.h"
+#include "DirectXTex/MipChain.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,40 @@ protected:
         return nullptr;
     }
 
+    // A texture the data names: a file of the run folder that the texture loader's first reader, the DDS reader,
+    // takes whole. The game's own pictures are as the generators write them: uncompressed, with every mip level.
+    // Each file is read once however many objects name it.
+    void ExpectTexture(const std::string& aWhere, const std::string& aPath) const
+    {
+        auto [it, added] = myTextureProblems.try_emplace(aPath);
+        if (added)
+        {
+            it->second = TextureProblem(aPath);
+        }
+        EXPECT_TRUE(it->second.empty()) << aWhere << ": texture \"" << aPath << "\" " << it->second;
+    }
+
+    std::string TextureProblem(const std::string& aPath) const
+    {
+        const std::filesystem::path file = myTree->FindAsset(aPath);
+        if (file.empty())
+        {
+            return "is not in the run folder";
+        }
+        DirectX::DdsImage image;
+        std::string error;
+        if (!DirectX::ReadDdsImage(file, image, error))
+        {
+            return "is no DDS file the texture loader reads: " + error;
+        }
+        if (myTree->IsGameFile(aPath) && (DirectX::IsBlockCompressed(image.myFormat) ||
+                                          image.myMipLevels != DirectX::FullMipCount(image.myWidth, image.myHeight)))
+        {
+            return "is block compressed or lacks mip levels";
+        }
+        return {};
+    }
+
     // The canvas's elements by name, with their indices.
     static std::map<std::string, int> ElementIndices(const Json& aCanvas)
     {
@@ -256,6 +294,7 @@ protected:
     std::map<std::string, Json> myDefinitions;
     std::map<std::string, Json> myCanvases;
     Json myNpcs;
+    mutable std::map<std::string, std::string> myTextureProblems;
 };
 
 // ---------------------------------------------------------------------------------------------------- layout
@@ -376,12 +415,12 @@ TEST_F(ContentTest, SpriteValuesNameTexturesThatExist)
         ASSERT_TRUE(use.mySprite.is_object()) << where;
         const Json textures = use.mySprite.value("textures", Json::array());
         ASSERT_EQ(textures.size(), 4u) << where;
-        EXPECT_TRUE(myTree->ResolvesAsset(textures[0].get<std::string>())) << where << ": " << textures[0];
+        ExpectTexture(where, textures[0].get<std::string>());
         // Empty slots would become error textures: the sprite shader gets the neutral defaults.
         for (size_t slot = 1; slot < 4; ++slot)
         {
             EXPECT_EQ(textures[slot], DEFAULT_TEXTURES[slot - 1]) << where << " slot " << slot;
-            EXPECT_TRUE(myTree->ResolvesAsset(DEFAULT_TEXTURES[slot - 1]));
+            ExpectTexture(where, DEFAULT_TEXTURES[slot - 1]);
         }
         const Json size = use.mySprite.value("size", Json::array());
         ASSERT_EQ(size.size(), 2u) << where;
@@ -603,8 +642,7 @@ TEST_F(ContentTest, CanvasesAreWellFormedAndTheEngineLoadsThemAll)
             }
             for (const Json& image : images)
             {
-                EXPECT_TRUE(myTree->ResolvesAsset(image.value("sceneReference", ""))) << where << ": texture "
-                                                                                       << image.value("sceneReference", "");
+                ExpectTexture(where, image.value("sceneReference", ""));
             }
             for (const Json& text : texts)
             {
@@ -729,7 +767,7 @@ TEST_F(ContentTest, EmitterFilesTheCodeAndTheDataNameLoad)
         ASSERT_TRUE(myTree->IsGameFile(file)) << file;
         const Json emitter = ReadJson(myTree->GetGameFolder() / file);
         ASSERT_TRUE(emitter.is_object()) << file;
-        EXPECT_TRUE(myTree->ResolvesAsset(emitter.value("sprite-path", ""))) << file << ": sprite-path";
+        ExpectTexture(file + " sprite-path", emitter.value("sprite-path", ""));
         // An integer duration is ignored (1 s stays); no count means no particles.
         EXPECT_TRUE(emitter.contains("duration") && emitter.at("duration").is_number_float()) << file;
         EXPECT_GT(emitter.value("count", 0), 0) << file;

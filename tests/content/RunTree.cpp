@@ -45,12 +45,23 @@ void RunTree::Lay(const std::filesystem::path& aSource, bool aRecordClashes)
 
 bool RunTree::ResolvesAsset(const std::string& aPath) const
 {
+    return !FindAsset(aPath).empty();
+}
+
+std::filesystem::path RunTree::FindAsset(const std::string& aPath) const
+{
     if (aPath.empty())
     {
-        return false;
+        return {};
     }
-    return std::filesystem::is_regular_file(GetGameFolder() / aPath) ||
-           std::filesystem::is_regular_file(GetEngineFolder() / aPath);
+    for (const std::filesystem::path& folder : {GetGameFolder(), GetEngineFolder()})
+    {
+        if (std::filesystem::is_regular_file(folder / aPath))
+        {
+            return folder / aPath;
+        }
+    }
+    return {};
 }
 
 bool RunTree::IsGameFile(const std::string& aPath) const

@@ -29,6 +29,8 @@ public:
     // Whether an asset path as data names it (texture, font) resolves: game folder first, then engine, as the
     // engine's path helper looks (case as written: the game's own data never relies on case folding).
     bool ResolvesAsset(const std::string& aPath) const;
+    // The file such a path names, found the same way; empty when it names none.
+    std::filesystem::path FindAsset(const std::string& aPath) const;
     bool IsGameFile(const std::string& aPath) const;
 
     // Every file below the game folder with that extension, as paths relative to the game folder, sorted.

@@ -119,14 +119,34 @@ bool BuildArt(ArtSet& aSet, const Fonts& aFonts)
     return AddScreens(aSet, aFonts);
 }
 
+std::string GameTexturePath(const std::string& aPath)
+{
+    const std::string drawn = ".png";
+    if (aPath.size() < drawn.size() || aPath.compare(aPath.size() - drawn.size(), drawn.size(), drawn) != 0)
+    {
+        return aPath;
+    }
+    return aPath.substr(0, aPath.size() - drawn.size()) + ".dds";
+}
+
+void RemoveOlderPicture(const std::filesystem::path& aGameFolder, const std::string& aPath)
+{
+    if (GameTexturePath(aPath) != aPath)
+    {
+        std::error_code error;
+        std::filesystem::remove(aGameFolder / aPath, error);
+    }
+}
+
 bool WriteArt(const ArtSet& aSet, const std::filesystem::path& aGameFolder)
 {
     for (const Asset& asset : aSet.GetAssets())
     {
-        if (!WritePng(aGameFolder / asset.info.path, asset.image))
+        if (!WriteTexture(aGameFolder / GameTexturePath(asset.info.path), asset.image))
         {
             return false;
         }
+        RemoveOlderPicture(aGameFolder, asset.info.path);
     }
     return true;
 }
@@ -145,7 +165,7 @@ std::string ManifestJson(const ArtSet& aSet)
     {
         const SheetInfo& info = asset->info;
         nlohmann::json entry;
-        entry["path"] = info.path;
+        entry["path"] = GameTexturePath(info.path);
         entry["width"] = info.width;
         entry["height"] = info.height;
         entry["cellWidth"] = info.cellWidth;

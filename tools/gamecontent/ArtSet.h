@@ -1,5 +1,6 @@
 // The set of generated pictures: each with the record the manifest publishes (path, pixel size, cell grid, the
-// cells that hold a picture, where the feet stand), drawn into memory and then written as PNG files.
+// cells that hold a picture, where the feet stand), drawn into memory and then written as the DDS files the game
+// loads.
 #pragma once
 
 #include "Raster.h"
@@ -17,7 +18,9 @@ inline constexpr int GUTTER = 2;
 
 struct SheetInfo
 {
-    std::string path; // relative to the game assets folder, e.g. "Sprites/Player/T_Player0.png"
+    // The picture's name, relative to the game assets folder, e.g. "Sprites/Player/T_Player0.png"; the file the
+    // game reads is GameTexturePath of it.
+    std::string path;
     int width = 0;
     int height = 0;
     int cellWidth = 0; // equal to width and height for a single picture
@@ -73,6 +76,13 @@ SheetInfo GridSheet(std::string aPath, int aWidth, int aHeight, int aCellWidth, 
 std::vector<int> CellRange(int aFirst, int aLast);
 std::vector<int> Cells(std::initializer_list<std::pair<int, int>> aRanges);
 
+// The file the game reads for a picture named aPath: pictures are named as drawn, ".png", and written ready to
+// upload, ".dds". Any other name is returned as it is (the engine's own "Textures/....dds").
+std::string GameTexturePath(const std::string& aPath);
+// Removes the PNG file an older build wrote for the picture aPath below aGameFolder: left beside the DDS file it
+// would be a second picture of the same name in the run folder.
+void RemoveOlderPicture(const std::filesystem::path& aGameFolder, const std::string& aPath);
+
 // The font files text is drawn with (the Liberation families).
 struct Fonts
 {
@@ -89,9 +99,9 @@ bool AddScreens(ArtSet& aSet, const Fonts& aFonts);
 
 // Everything the game uses, drawn in memory; false when a font is missing.
 bool BuildArt(ArtSet& aSet, const Fonts& aFonts);
-// Writes every picture below the game assets folder; false on the first failed write.
+// Writes every picture below the game assets folder, each at its GameTexturePath; false on the first failed write.
 bool WriteArt(const ArtSet& aSet, const std::filesystem::path& aGameFolder);
-// The manifest as JSON text (format described in ArtManifest.cpp).
+// The manifest as JSON text: one record per picture under "sheets", its path the file the game reads.
 std::string ManifestJson(const ArtSet& aSet);
 // One labelled picture of every sprite and every clip frame by frame.
 Image ContactSheet(const ArtSet& aSet, const Fonts& aFonts);

@@ -1,13 +1,14 @@
 // Writes the game's pictures: every sprite sheet the behaviours animate, the scenery, the screens and the UI art,
-// as PNG files below the game assets folder; the window icon (an ICO file holding one PNG entry) into the run
-// folder's root; and the manifest of every sheet's grid and filled cells for the data generator and the content
-// check. Everything is drawn from code, with one random stream per picture seeded from its name, so two runs
-// write the same bytes.
+// as DDS files with their mips below the game assets folder, ready to upload; the window icon (an ICO file holding
+// one PNG entry) into the run folder's root; and the manifest of every sheet's grid and filled cells for the data
+// generator and the content check. Everything is drawn from code, with one random stream per picture seeded from
+// its name, so two runs write the same bytes.
 //
 // Usage:
 //   orv_gamecontent_generator <game assets folder> <run root folder> --fonts <folder> --manifest <file>
 //   orv_gamecontent_generator --contact-sheet <png file> --fonts <folder>
-// The second form writes only one labelled picture of every sprite and of every clip, frame by frame.
+// The second form writes only one labelled picture of every sprite and of every clip, frame by frame, as a PNG
+// for people to look at.
 #include "ArtSet.h"
 #include "StartupArt.h"
 

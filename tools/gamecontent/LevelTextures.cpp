@@ -429,34 +429,34 @@ Image PanelTexture(int aWidth, int aHeight, PanelStyle aStyle)
 bool MakePlatformTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits,
                          PlatformStyle aStyle, uint64_t aSeed)
 {
-    return WritePng(aFile, PlatformTexture(aWidthUnits, aHeightUnits, aStyle, aSeed));
+    return WriteTexture(aFile, PlatformTexture(aWidthUnits, aHeightUnits, aStyle, aSeed));
 }
 
 bool MakeWallTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, WallStyle aStyle,
                      uint64_t aSeed)
 {
-    return WritePng(aFile, WallTexture(aWidthUnits, aHeightUnits, aStyle, aSeed));
+    return WriteTexture(aFile, WallTexture(aWidthUnits, aHeightUnits, aStyle, aSeed));
 }
 
 bool MakeBackgroundTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits,
                            BackgroundStyle aStyle, uint64_t aSeed, BackgroundFade aFade)
 {
-    return WritePng(aFile, BackgroundTexture(aWidthUnits, aHeightUnits, aStyle, aSeed, aFade));
+    return WriteTexture(aFile, BackgroundTexture(aWidthUnits, aHeightUnits, aStyle, aSeed, aFade));
 }
 
 bool MakeHazeTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, BackgroundStyle aStyle,
                      BackgroundFade aFade)
 {
-    return WritePng(aFile, HazeTexture(aWidthUnits, aHeightUnits, aStyle, aFade));
+    return WriteTexture(aFile, HazeTexture(aWidthUnits, aHeightUnits, aStyle, aFade));
 }
 
 bool MakeSpikeTexture(const std::filesystem::path& aFile, float aWidthUnits, float aHeightUnits, uint64_t aSeed)
 {
-    return WritePng(aFile, SpikeTexture(aWidthUnits, aHeightUnits, aSeed));
+    return WriteTexture(aFile, SpikeTexture(aWidthUnits, aHeightUnits, aSeed));
 }
 
 bool MakePanelTexture(const std::filesystem::path& aFile, int aWidth, int aHeight, PanelStyle aStyle)
 {
-    return WritePng(aFile, PanelTexture(aWidth, aHeight, aStyle));
+    return WriteTexture(aFile, PanelTexture(aWidth, aHeight, aStyle));
 }
 } // namespace GameArt

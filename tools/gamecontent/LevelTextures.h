@@ -1,6 +1,7 @@
 // Level textures of any size, for a level generator that places slabs, walls and backgrounds of given world
 // sizes: each is drawn at 2 world units per pixel, so a texture shown at its slab's size never stretches.
-// The Make* forms write the picture as a PNG file (through the tool's one writer) and return false on failure.
+// The Make* forms write the picture as the game loads it, a DDS file with its mips (through the tool's one writer),
+// and return false on failure.
 #pragma once
 
 #include "Raster.h"

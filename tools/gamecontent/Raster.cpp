@@ -3,6 +3,8 @@
 
 #include "vesk/core/Hash.h"
 
+#include "DirectXTex/MipChain.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -661,5 +663,23 @@ bool WriteBytes(const std::filesystem::path& aPath, const std::vector<uint8_t>& 
 bool WritePng(const std::filesystem::path& aPath, const Image& aImage)
 {
     return WriteBytes(aPath, EncodePng(aImage));
+}
+
+std::vector<uint8_t> EncodeTexture(const Image& aImage)
+{
+    if (aImage.width <= 0 || aImage.height <= 0)
+    {
+        return {};
+    }
+    static_assert(sizeof(Rgba) == 4, "the pixels are handed on as R, G, B, A bytes");
+    const auto* pixels = reinterpret_cast<const uint8_t*>(aImage.pixels.data());
+    const size_t bytes = aImage.pixels.size() * sizeof(Rgba);
+    return DirectX::EncodeDdsImage(DirectX::MakeMipChain({pixels, bytes}, static_cast<uint32_t>(aImage.width),
+                                                         static_cast<uint32_t>(aImage.height), true));
+}
+
+bool WriteTexture(const std::filesystem::path& aPath, const Image& aImage)
+{
+    return WriteBytes(aPath, EncodeTexture(aImage));
 }
 } // namespace GameArt

@@ -221,7 +221,11 @@ float Bayer(int aX, int aY);
 Rgba RampTone(const Ramp& aRamp, float aTone, int aX, int aY);
 
 std::vector<uint8_t> EncodePng(const Image& aImage);
+// The picture as the game loads it: an uncompressed sRGB DDS file (R8G8B8A8_UNORM_SRGB, the pixels and their alpha
+// as drawn) with its full mip chain, so loading it is one upload with no decoding and no mip generation.
+std::vector<uint8_t> EncodeTexture(const Image& aImage);
 // Written to a temporary name and renamed, so an interrupted build never leaves half a file.
 bool WriteBytes(const std::filesystem::path& aPath, const std::vector<uint8_t>& aBytes);
 bool WritePng(const std::filesystem::path& aPath, const Image& aImage);
+bool WriteTexture(const std::filesystem::path& aPath, const Image& aImage);
 } // namespace GameArt

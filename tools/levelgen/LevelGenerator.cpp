@@ -10,6 +10,7 @@
 // "tuning" stands in while there is none). With the definitions, every object must name a definition and every
 // override a per-instance property of that name and type, and the sky's transitions must lie in the level; with
 // the NPC file, every NPC id must be in it; with the level colours, their keys must span the level.
+#include "ArtSet.h"
 #include "LevelLayout.h"
 #include "LevelScenery.h"
 #include "LevelValidator.h"
@@ -165,7 +166,8 @@ int main(int argc, char** argv)
 
     std::vector<std::string> problems = LevelGen::ValidateLayout(layout);
     const std::vector<LevelGen::SceneItem> items = LevelGen::SceneItems(layout);
-    // Every picture the objects name comes from the art set or is made here.
+    // Every picture the objects name comes from the art set or is made here. The manifest names the files the
+    // game reads, the plan the pictures as drawn.
     std::set<std::string> known;
     for (const json& sheet : manifest.value("sheets", json::array()))
     {
@@ -174,11 +176,11 @@ int main(int argc, char** argv)
     const std::vector<LevelGen::TextureRequest> requests = LevelGen::TextureRequests(items);
     for (const LevelGen::TextureRequest& request : requests)
     {
-        known.insert(request.path);
+        known.insert(GameArt::GameTexturePath(request.path));
     }
     for (const std::string& path : LevelGen::TexturePaths(items))
     {
-        if (path.rfind("Textures/", 0) != 0 && !known.count(path))
+        if (path.rfind("Textures/", 0) != 0 && !known.count(GameArt::GameTexturePath(path)))
         {
             problems.push_back("the texture \"" + path + "\" is neither in the art manifest nor made here");
         }

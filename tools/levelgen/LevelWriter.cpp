@@ -1,6 +1,7 @@
 // Writes the level's files; see LevelWriter.h.
 #include "LevelWriter.h"
 
+#include "ArtSet.h"
 #include "LevelScenery.h"
 #include "LevelTextures.h"
 #include "Raster.h"
@@ -210,6 +211,26 @@ std::vector<TextureRequest> TextureRequests(const std::vector<SceneItem>& aItems
     return requests;
 }
 
+namespace
+{
+// The properties as the scene file holds them: sprites name the files the game reads.
+json GameProperties(const json& aProperties)
+{
+    json properties = aProperties;
+    for (json& property : properties)
+    {
+        if (property.value("type", "") == "Sprite")
+        {
+            for (json& texture : property["value"]["textures"])
+            {
+                texture = GameArt::GameTexturePath(texture.get<std::string>());
+            }
+        }
+    }
+    return properties;
+}
+} // namespace
+
 bool WriteScene(const std::vector<SceneItem>& aItems, const std::filesystem::path& aGameFolder, std::string& aError)
 {
     namespace fs = std::filesystem;
@@ -231,7 +252,7 @@ bool WriteScene(const std::vector<SceneItem>& aItems, const std::filesystem::pat
                              {"translation", json::array({item.x, item.y, item.z})},
                              {"rotation", json::array({0.0, 0.0, 0.0})},
                              {"scale", json::array({1.0, 1.0, 1.0})},
-                             {"properties", item.properties}};
+                             {"properties", GameProperties(item.properties)}};
         std::ofstream file(temporary / ObjectFileName(i), std::ios::binary);
         file << object.dump(4) << '\n';
         if (!file)
@@ -270,9 +291,10 @@ bool WriteTextures(const std::vector<TextureRequest>& aRequests, const std::file
                                                                      {"Forest", BackgroundStyle::Forest}};
     for (const TextureRequest& request : aRequests)
     {
-        const std::filesystem::path file = aGameFolder / request.path;
+        const std::filesystem::path file = aGameFolder / GameTexturePath(request.path);
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
+        // Seeded by the picture's name, so the art does not depend on the file it is written to.
         const uint64_t seed = GameArt::SeedOf(request.path);
         bool written = false;
         if (request.kind == "platform" && platformStyles.count(request.style))
@@ -308,6 +330,7 @@ bool WriteTextures(const std::vector<TextureRequest>& aRequests, const std::file
             aError = "cannot make the texture " + request.path;
             return false;
         }
+        RemoveOlderPicture(aGameFolder, request.path);
     }
     return true;
 }

@@ -26,11 +26,12 @@ struct TextureRequest
 };
 std::vector<TextureRequest> TextureRequests(const std::vector<SceneItem>& aItems);
 
-// Every texture path named by the objects, for the cross-reference check against the art manifest.
+// Every texture path named by the objects, as the pictures are named while the level is planned (".png").
 std::set<std::string> TexturePaths(const std::vector<SceneItem>& aItems);
 
 // Writes "MainGame.kvs" and "MainGame.leveldata/" into aGameFolder (through a temporary folder renamed into
-// place) and the textures; false with a message on the first failure.
+// place) and the textures; false with a message on the first failure. Both name and write each picture as the
+// file the game reads (GameArt::GameTexturePath).
 bool WriteScene(const std::vector<SceneItem>& aItems, const std::filesystem::path& aGameFolder, std::string& aError);
 bool WriteTextures(const std::vector<TextureRequest>& aRequests, const std::filesystem::path& aGameFolder,
                    std::string& aError);

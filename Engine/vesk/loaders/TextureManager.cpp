@@ -6,8 +6,10 @@
 #include "vesk/engine/FileWatcher.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/loaders/TargaLoader.h"
+#include "vesk/loaders/TexturePreloader.h"
 #include "vesk/settings/Settings.h"
 
+#include "DirectXTex/DdsFile.h"
 #include "DirectXTex/TextureFileLoaders.h"
 
 #include <array>
@@ -87,6 +89,8 @@ size_t TextureManager::KeyHash::operator()(const std::string& aKey) const
 
 TextureManager::~TextureManager()
 {
+    // What was read ahead for this manager's loads is of no use to another.
+    TexturePreloader::Clear();
     myWhiteSquare.reset();
     ReleaseView(myFlatNormalView);
     ReleaseView(myErrorView);
@@ -213,6 +217,16 @@ ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedP
     }
     const std::wstring widePath = std::filesystem::path(aResolvedPath).wstring();
     ID3D11ShaderResourceView* view = nullptr;
+    // A DDS file read ahead on another thread is uploaded as it was read.
+    DirectX::DdsImage readAhead;
+    if (TexturePreloader::Take(aResolvedPath, readAhead) &&
+        SUCCEEDED(DirectX::CreateDDSTextureFromImageEx(
+            DX11::Device, readAhead, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&
+        view)
+    {
+        return view;
+    }
     if (SUCCEEDED(DirectX::CreateDDSTextureFromFileEx(DX11::Device, widePath.c_str(), 0, D3D11_USAGE_DEFAULT,
                                                       D3D11_BIND_SHADER_RESOURCE, 0, 0,
                                                       static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&

@@ -14,6 +14,9 @@
 
 #include "D3D11/Direct3D11.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Orv
 {
 namespace
@@ -61,17 +64,17 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     {
         return font;
     }
-    // The entry is written before the load; a failed load leaves it expired for the next request to replace.
+    // The entry is written before the load; a failed load leaves it expired for the next request to replace. The
+    // builder sizes and clears the atlas pixels itself.
     auto font = std::make_shared<InternalTextAndFontData>();
     cached = font;
-    font->myAtlasPixels.assign(
-        static_cast<size_t>(InternalTextAndFontData::ATLAS_SIZE) * InternalTextAndFontData::ATLAS_SIZE, 0u);
     font->myFontSize = aSize;
     font->myKey = key;
     if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font))
     {
         return nullptr;
     }
+    TrimAtlasToGlyphs(*font);
     if (!CreateAtlasTexture(*font))
     {
         return nullptr;
@@ -83,16 +86,71 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     return font;
 }
 
+void TextService::TrimAtlasToGlyphs(InternalTextAndFontData& aFont)
+{
+    constexpr int SIZE = InternalTextAndFontData::ATLAS_SIZE;
+    if (aFont.myAtlasPixels.size() != static_cast<size_t>(SIZE) * SIZE)
+    {
+        return;
+    }
+    // Every row a glyph cell reaches, and every row holding a pixel (edge offsets and a stroked border can put
+    // one a row past its cell).
+    int used = 0;
+    for (const InternalTextAndFontData::Glyph& glyph : aFont.myGlyphs)
+    {
+        used = std::max(used, static_cast<int>(std::ceil(glyph.myUVMaxY * SIZE)));
+    }
+    for (int row = SIZE - 1; row >= used; --row)
+    {
+        const auto begin = aFont.myAtlasPixels.begin() + static_cast<std::ptrdiff_t>(row) * SIZE;
+        if (std::any_of(begin, begin + SIZE, [](uint32_t aPixel) { return aPixel != 0; }))
+        {
+            used = row + 1;
+            break;
+        }
+    }
+    // The power of two at least twice the rows used. Both heights being powers of two, the rescaled coordinates
+    // are exact (v x height is the texel row v x 1024 was), so every draw samples the same texels at the same
+    // level. A coarser level k holds the full atlas's rows as far as it has rows; a glyph drawn smaller reads its
+    // level a little past used / 2^k rows, which the margin keeps inside the shorter atlas down to its one-row
+    // level (a text shown at 1 / height of its size).
+    int height = 1;
+    while (height < 2 * used && height < SIZE)
+    {
+        height *= 2;
+    }
+    const float scale = static_cast<float>(SIZE) / static_cast<float>(height);
+    for (InternalTextAndFontData::Glyph& glyph : aFont.myGlyphs)
+    {
+        glyph.myUVMinY *= scale;
+        glyph.myUVMaxY *= scale;
+    }
+    aFont.myAtlasPixels.resize(static_cast<size_t>(SIZE) * static_cast<size_t>(height));
+    aFont.myAtlasPixels.shrink_to_fit();
+    aFont.myAtlasWidth = SIZE;
+    aFont.myAtlasHeight = height;
+}
+
 bool TextService::CreateAtlasTexture(InternalTextAndFontData& aFont)
 {
     if (DX11::Device == nullptr || DX11::Context == nullptr)
     {
         return false;
     }
-    constexpr UINT SIZE = InternalTextAndFontData::ATLAS_SIZE;
+    if (aFont.myAtlasWidth == 0 && aFont.myAtlasHeight == 0)
+    {
+        aFont.myAtlasWidth = InternalTextAndFontData::ATLAS_SIZE;
+        aFont.myAtlasHeight = InternalTextAndFontData::ATLAS_SIZE;
+    }
+    const UINT width = static_cast<UINT>(aFont.myAtlasWidth);
+    const UINT height = static_cast<UINT>(aFont.myAtlasHeight);
+    if (width == 0 || height == 0 || aFont.myAtlasPixels.size() < static_cast<size_t>(width) * height)
+    {
+        return false;
+    }
     D3D11_TEXTURE2D_DESC desc = {};
-    desc.Width = SIZE;
-    desc.Height = SIZE;
+    desc.Width = width;
+    desc.Height = height;
     desc.MipLevels = 0; // the full chain
     desc.ArraySize = 1;
     desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
@@ -105,7 +163,7 @@ bool TextService::CreateAtlasTexture(InternalTextAndFontData& aFont)
     {
         return false;
     }
-    DX11::Context->UpdateSubresource(texture, 0, nullptr, aFont.myAtlasPixels.data(), SIZE * 4, 0);
+    DX11::Context->UpdateSubresource(texture, 0, nullptr, aFont.myAtlasPixels.data(), width * 4, 0);
     ID3D11ShaderResourceView* view = nullptr;
     const HRESULT result = DX11::Device->CreateShaderResourceView(texture, nullptr, &view);
     texture->Release();
@@ -114,8 +172,6 @@ bool TextService::CreateAtlasTexture(InternalTextAndFontData& aFont)
         return false;
     }
     DX11::Context->GenerateMips(view);
-    aFont.myAtlasWidth = static_cast<int>(SIZE);
-    aFont.myAtlasHeight = static_cast<int>(SIZE);
     aFont.myTexture = std::make_shared<Texture>();
     aFont.myTexture->SetShaderResourceView(view);
     // The texture holds its own reference; the record keeps the pointer for callers that bind the view directly.

@@ -43,14 +43,19 @@ public:
     // The width aText would have showing aString.
     float GetTextWidth(const Text& aText, const std::string& aString) const;
 
+    // Cuts a built 1024 x 1024 atlas down to the rows its glyphs use, rounded up to a power of two, and rescales
+    // the glyphs' v coordinates to the shorter atlas: uploading, clearing and mip generation then cost a fraction,
+    // and every draw samples the same texels as from the full atlas.
+    static void TrimAtlasToGlyphs(InternalTextAndFontData& aFont);
+    // Uploads the atlas pixels (myAtlasWidth x myAtlasHeight, 1024 x 1024 when neither is set) into a mipmapped
+    // texture and gives the font its texture handle.
+    static bool CreateAtlasTexture(InternalTextAndFontData& aFont);
+
 private:
     struct KeyHash
     {
         size_t operator()(const std::string& aKey) const;
     };
-
-    // Uploads the atlas pixels into a mipmapped texture and gives the font its texture handle.
-    static bool CreateAtlasTexture(InternalTextAndFontData& aFont);
 
     FT_Library myLibrary = nullptr;
     // Text::PLACEHOLDER_FONT, kept loaded for the service's life once loaded.

@@ -27,7 +27,7 @@ protected:
     {
         GraphicsSuite::SetUp();
         myFolder.Write("Overlay.canvas", R"({"uiElements":[{"type":"Image","name":"Box","size":[1920,1080],
-            "scaleUniformly":false,"data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}}],
+            "scaleUniformly":false,"data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.dds"}}],
             "renderOrder":[0]})");
         myFolder.Write("YLevelColors.json", R"({"Colors":{"Background":[
             {"YLevel":-1000.0,"Color":[1.0,0.0,0.0,1.0]},{"YLevel":1000.0,"Color":[0.0,0.0,1.0,1.0]}]}})");
@@ -79,7 +79,7 @@ TEST_F(GameWorldTest, CanvasesShowFromTheSecondFrame)
 TEST_F(GameWorldTest, TransitionImageDarkensTheFrameByItsAlpha)
 {
     myFolder.Write("SceneTransitionCanvas.canvas", R"({"uiElements":[{"type":"Image","name":"SceneTransitionImage",
-        "size":[1920,1080],"scaleUniformly":false,"renderOrder":1000,"data":{"sceneReference":"Sprites/T_White.png"}}],
+        "size":[1920,1080],"scaleUniformly":false,"renderOrder":1000,"data":{"sceneReference":"Sprites/T_White.dds"}}],
         "renderOrder":[0]})");
     GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
     GameServices::myCanvasRegistry->LoadAllCanvases(myFolder.GetPath().string());
@@ -110,9 +110,9 @@ TEST_F(GameWorldTest, CanvasesDrawOnlyTheElementsTheirRenderOrderLists)
     // Green would cover red, but only red is listed; index 7 lies outside the canvas and is passed over.
     myFolder.Write("Layers.canvas", R"({"uiElements":[
         {"type":"Image","name":"Red","size":[1920,1080],"scaleUniformly":false,"renderOrder":1,
-         "data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.png"}},
+         "data":{"tint":[1,0,0,1],"sceneReference":"Sprites/T_White.dds"}},
         {"type":"Image","name":"Green","size":[1920,1080],"scaleUniformly":false,"renderOrder":2,
-         "data":{"tint":[0,1,0,1],"sceneReference":"Sprites/T_White.png"}}],
+         "data":{"tint":[0,1,0,1],"sceneReference":"Sprites/T_White.dds"}}],
         "renderOrder":[0,7]})");
     GameServices::myCanvasRegistry = std::make_unique<Orv::CanvasRegistry>();
     GameServices::myCanvasRegistry->LoadAllCanvases(myFolder.GetPath().string());

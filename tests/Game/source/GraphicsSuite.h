@@ -1,6 +1,6 @@
 // A game test fixture that draws: one windowless engine with a real device for the whole suite (ctest runs each
 // test in a process of its own, so the binary's other suites never wait for it), the test clock at the
-// device's size, and the white test sprite in the assets folder as "Sprites/T_White.png".
+// device's size, and the white test sprite in the assets folder as "Sprites/T_White.dds".
 #pragma once
 
 #include "GameServices.h"
@@ -21,8 +21,8 @@ protected:
         GameServices::ourTestClock.myResolution = {Orv::Test::GraphicsTestEngine::WIDTH,
                                                    Orv::Test::GraphicsTestEngine::HEIGHT};
         std::filesystem::create_directories(this->myFolder.GetPath() / "Sprites");
-        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png",
-                                   this->myFolder.GetPath() / "Sprites/T_White.png");
+        std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.dds",
+                                   this->myFolder.GetPath() / "Sprites/T_White.dds");
     }
 };
 } // namespace GameTest

@@ -2,6 +2,8 @@
 // clean refusal.
 #include "DirectXTex/DdsFile.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -190,6 +192,13 @@ TEST(ParseDdsImage, ReadsEachLayoutBackAsWritten)
         DdsImage parsed;
         std::string error;
         ASSERT_TRUE(ParseDdsImage(EncodeDdsImage(c.myImage), parsed, error)) << error;
+        // Read from a file, the headers are read first and the pixels straight into the image: the same result.
+        Orv::Test::TempFolder folder;
+        ASSERT_TRUE(WriteDdsImage(folder.GetPath() / "image.dds", c.myImage));
+        DdsImage read;
+        ASSERT_TRUE(ReadDdsImage(folder.GetPath() / "image.dds", read, error)) << error;
+        EXPECT_EQ(read.myBytes, parsed.myBytes);
+        EXPECT_EQ(read.mySubresources.size(), parsed.mySubresources.size());
         EXPECT_EQ(parsed.myFormat, c.myImage.myFormat);
         EXPECT_EQ(parsed.myWidth, c.myImage.myWidth);
         EXPECT_EQ(parsed.myHeight, c.myImage.myHeight);
@@ -259,6 +268,7 @@ TEST(ParseDdsImage, RefusesBrokenAndUnsupportedFiles)
     huge.myWidth = huge.myHeight = 16384;
     huge.myBytes.clear();
     cases.push_back({"float level of 4 GiB without its pixels", EncodeDdsImage(huge)});
+    Orv::Test::TempFolder folder;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.myName);
@@ -267,7 +277,17 @@ TEST(ParseDdsImage, RefusesBrokenAndUnsupportedFiles)
         EXPECT_FALSE(ParseDdsImage(c.myFile, parsed, error));
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(parsed.myBytes.empty());
+        // The file reader refuses the same files.
+        const std::filesystem::path file = folder.Write("broken.dds", std::string(c.myFile.begin(), c.myFile.end()));
+        error.clear();
+        EXPECT_FALSE(ReadDdsImage(file, parsed, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(parsed.myBytes.empty());
     }
+    std::string error;
+    DdsImage missing;
+    EXPECT_FALSE(ReadDdsImage(folder.GetPath() / "missing.dds", missing, error));
+    EXPECT_FALSE(ReadDdsImage(folder.GetPath(), missing, error)) << "a folder";
 }
 
 TEST(ApplySrgbFlags, ForceMapsToTheSrgbTwinAndIgnoreMapsBack)

@@ -2,6 +2,8 @@
 // broken or missing files refused with null outputs.
 #include "DirectXTex/TextureFileLoaders.h"
 
+#include "DeviceTest.h"
+
 #include "DirectXTex/DdsFile.h"
 #include "support/TempFolder.h"
 
@@ -16,24 +18,13 @@ using namespace DirectX;
 
 namespace
 {
-class TextureFileLoadersTest : public testing::Test
+class TextureFileLoadersTest : public DeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        D3D11Test::ResetAll();
-        ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
-                                    &myDevice, nullptr, &myContext),
-                  S_OK);
-    }
-
     void TearDown() override
     {
         ReleaseView();
-        myContext->Release();
-        myDevice->Release();
-        EXPECT_EQ(D3D11Test::GetLiveObjectCount(), 0u);
-        D3D11Test::ResetAll();
+        DeviceTest::TearDown();
     }
 
     // Loads through the DDS loader and returns the view's texture description; the view is kept in myView.
@@ -94,8 +85,6 @@ protected:
     }
 
     Orv::Test::TempFolder myFolder;
-    ID3D11Device* myDevice = nullptr;
-    ID3D11DeviceContext* myContext = nullptr;
     ID3D11ShaderResourceView* myView = nullptr;
 };
 
@@ -186,6 +175,26 @@ TEST_F(TextureFileLoadersTest, BrokenAndMissingFilesGiveNoView)
               HRESULT_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(LoadImage(truncated, myContext, WIC_LOADER_DEFAULT), E_FAIL);
     EXPECT_EQ(myView, nullptr);
+
+    // An image already read whose levels do not lie inside its bytes is refused before the device sees it.
+    DdsImage image;
+    std::string error;
+    ASSERT_TRUE(ParseDdsImage(EncodeDdsImage(MakeImage(DdsFormat::R8G8B8A8_UNORM, 4, 3, false)), image, error));
+    DdsImage shortBytes = image;
+    shortBytes.myBytes.resize(shortBytes.myBytes.size() - 1);
+    DdsImage missingLevel = image;
+    missingLevel.mySubresources.pop_back();
+    for (const DdsImage* bad : {&shortBytes, &missingLevel})
+    {
+        EXPECT_EQ(CreateDDSTextureFromImageEx(myDevice, *bad, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+                                              DDS_LOADER_DEFAULT, nullptr, &myView),
+                  E_FAIL);
+        EXPECT_EQ(myView, nullptr);
+    }
+    EXPECT_EQ(CreateDDSTextureFromImageEx(myDevice, image, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+                                          DDS_LOADER_DEFAULT, nullptr, &myView),
+              S_OK);
+    EXPECT_EQ(Read(2), (std::vector<uint8_t>{80, 0, 200, 255}));
 }
 
 TEST_F(TextureFileLoadersTest, ImageFilesGetAMipChainOnlyWithAContext)

@@ -1,11 +1,13 @@
-// The generated pictures: the same bytes on every run, every sheet of the size and grid its manifest record
-// gives with a picture in each listed cell and clear gutters around it, every frame the game's clips play present
-// in its sheet, and the sized level textures of the size asked for.
+// The generated pictures, DDS files with their mips as the game loads them: the same bytes on every run, every
+// sheet of the size and grid its manifest record gives with a picture in each listed cell and clear gutters around
+// it, every frame the game's clips play present in its sheet, and the sized level textures of the size asked for.
 #include "LevelTextures.h"
 #include "support/TempFolder.h"
 
+#include "DirectXTex/DdsFile.h"
+#include "DirectXTex/MipChain.h"
+
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,16 +43,24 @@ struct Pixels
     unsigned char Alpha(int aX, int aY) const { return rgba[(static_cast<size_t>(aY) * width + aX) * 4 + 3]; }
 };
 
+// The top level of a picture as the game loads it: an sRGB DDS file with its full mip chain. A file of any other
+// form fails the calling test and gives no pixels.
 Pixels Load(const std::filesystem::path& aPath)
 {
     Pixels pixels;
-    int channels = 0;
-    unsigned char* data = stbi_load(aPath.string().c_str(), &pixels.width, &pixels.height, &channels, 4);
-    if (data != nullptr)
+    DirectX::DdsImage image;
+    std::string error;
+    if (!DirectX::ReadDdsImage(aPath, image, error))
     {
-        pixels.rgba.assign(data, data + static_cast<size_t>(pixels.width) * pixels.height * 4);
-        stbi_image_free(data);
+        ADD_FAILURE() << aPath << ": " << error;
+        return pixels;
     }
+    EXPECT_EQ(image.myFormat, DirectX::DdsFormat::R8G8B8A8_UNORM_SRGB) << aPath;
+    EXPECT_EQ(image.myMipLevels, DirectX::FullMipCount(image.myWidth, image.myHeight)) << aPath;
+    pixels.width = static_cast<int>(image.myWidth);
+    pixels.height = static_cast<int>(image.myHeight);
+    pixels.rgba.assign(image.myBytes.begin(),
+                       image.myBytes.begin() + static_cast<std::ptrdiff_t>(size_t{image.myWidth} * image.myHeight * 4));
     return pixels;
 }
 
@@ -62,11 +72,11 @@ struct ClipUse
     std::vector<int> frames;
 };
 
-const char* const PLAYER0 = "Sprites/Player/T_Player0.png";
-const char* const PLAYER1 = "Sprites/Player/T_Player1.png";
-const char* const PLAYER2 = "Sprites/Player/T_Player2.png";
-const char* const PLAYER3 = "Sprites/Player/T_Player3.png";
-const char* const PLAYER4 = "Sprites/Player/T_Player4.png";
+const char* const PLAYER0 = "Sprites/Player/T_Player0.dds";
+const char* const PLAYER1 = "Sprites/Player/T_Player1.dds";
+const char* const PLAYER2 = "Sprites/Player/T_Player2.dds";
+const char* const PLAYER3 = "Sprites/Player/T_Player3.dds";
+const char* const PLAYER4 = "Sprites/Player/T_Player4.dds";
 
 // The clips of normal play, which run on the dress, mini-skirt and boots sheets.
 const std::vector<std::pair<const char*, std::vector<int>>> NORMAL_CLIPS = {
@@ -127,45 +137,45 @@ std::vector<ClipUse> ClipUses()
     // The credits walk on the boots sheet.
     uses.push_back({PLAYER3, "Walk", {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
 
-    uses.push_back({"Sprites/Enemies/T_Flyer.png", "FlyingIdle", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+    uses.push_back({"Sprites/Enemies/T_Flyer.dds", "FlyingIdle", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
                                                                   7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2}});
-    uses.push_back({"Sprites/Enemies/T_Flyer.png", "Dying", {9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15}});
-    uses.push_back({"Sprites/Enemies/T_Spitter.png", "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
-    uses.push_back({"Sprites/Enemies/T_Spitter.png", "Charge", {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9}});
-    uses.push_back({"Sprites/Enemies/T_Spitter.png",
+    uses.push_back({"Sprites/Enemies/T_Flyer.dds", "Dying", {9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.dds", "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.dds", "Charge", {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9}});
+    uses.push_back({"Sprites/Enemies/T_Spitter.dds",
                     "Spitting",
                     {10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}});
-    uses.push_back({"Sprites/Enemies/T_Spitter.png", "Rest", {16, 16, 16, 17, 17, 17, 18, 18, 18, 19, 19, 19,
+    uses.push_back({"Sprites/Enemies/T_Spitter.dds", "Rest", {16, 16, 16, 17, 17, 17, 18, 18, 18, 19, 19, 19,
                                                               20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23}});
-    uses.push_back({"Sprites/Enemies/T_Projectile.png", "Spiral", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
-    uses.push_back({"Sprites/Objects/T_Checkpoint.png",
+    uses.push_back({"Sprites/Enemies/T_Projectile.dds", "Spiral", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
+    uses.push_back({"Sprites/Objects/T_Checkpoint.dds",
                     "IdleUnbroken",
                     {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 16, 16, 16}});
-    uses.push_back({"Sprites/Objects/T_Checkpoint.png",
+    uses.push_back({"Sprites/Objects/T_Checkpoint.dds",
                     "IdleBroken",
                     {17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24}});
-    uses.push_back({"Sprites/Objects/T_Checkpoint.png", "Break", {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5}});
+    uses.push_back({"Sprites/Objects/T_Checkpoint.dds", "Break", {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5}});
     // Every NPC plays an idle and a talking clip; the knight also "Hit", the shabby knight "Walk".
     for (const char* id :
          {"NpcGuard", "NpcFisher", "NpcHermit", "NpcKnight", "NpcMiner", "NpcShitKnight", "HardcoreCheckpoint"})
     {
-        const std::string path = std::string("Sprites/Characters/T_") + id + ".png";
+        const std::string path = std::string("Sprites/Characters/T_") + id + ".dds";
         uses.push_back({path, "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}});
         uses.push_back({path, "Talking", {17, 17, 18, 18, 19, 19, 20, 20}});
     }
-    uses.push_back({"Sprites/Characters/T_NpcKnight.png", "Hit", {5, 6, 7, 8}});
-    uses.push_back({"Sprites/Characters/T_NpcShitKnight.png",
+    uses.push_back({"Sprites/Characters/T_NpcKnight.dds", "Hit", {5, 6, 7, 8}});
+    uses.push_back({"Sprites/Characters/T_NpcShitKnight.dds",
                     "Walk",
                     {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
-    uses.push_back({"Sprites/Characters/T_Prince.png", "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3}});
-    uses.push_back({"Sprites/Characters/T_Prince.png",
+    uses.push_back({"Sprites/Characters/T_Prince.dds", "Idle", {1, 1, 1, 2, 2, 2, 3, 3, 3}});
+    uses.push_back({"Sprites/Characters/T_Prince.dds",
                     "Walk",
                     {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14}});
-    uses.push_back({"Sprites/Characters/T_Prince.png", "Talk", {5, 5, 5, 6, 6, 6, 7, 7, 7}});
-    uses.push_back({"Sprites/T_QuillhornLogo.png", "Idle", {1, 2}});
-    uses.push_back({"Sprites/Objects/T_Torch.png", "Animation", {1, 2, 3, 4, 5, 6, 7, 8}});
-    uses.push_back({"Sprites/Objects/T_Waterfall.png", "Animation", {1, 2, 3, 4, 5, 6}});
-    uses.push_back({"Sprites/Weather/T_Rain.png", "Animation", {1, 2, 3, 4}});
+    uses.push_back({"Sprites/Characters/T_Prince.dds", "Talk", {5, 5, 5, 6, 6, 6, 7, 7, 7}});
+    uses.push_back({"Sprites/T_QuillhornLogo.dds", "Idle", {1, 2}});
+    uses.push_back({"Sprites/Objects/T_Torch.dds", "Animation", {1, 2, 3, 4, 5, 6, 7, 8}});
+    uses.push_back({"Sprites/Objects/T_Waterfall.dds", "Animation", {1, 2, 3, 4, 5, 6}});
+    uses.push_back({"Sprites/Weather/T_Rain.dds", "Animation", {1, 2, 3, 4}});
     return uses;
 }
 
@@ -185,16 +195,16 @@ const Grid GRIDS[] = {
     {PLAYER2, 128, 128, 1024, 768},
     {PLAYER3, 128, 128, 1024, 768},
     {PLAYER4, 128, 128, 1024, 768},
-    {"Sprites/Enemies/T_Flyer.png", 256, 128, 1024, 512},
-    {"Sprites/Enemies/T_Spitter.png", 128, 256, 1024, 768},
-    {"Sprites/Enemies/T_Projectile.png", 128, 128, 0, 0},
-    {"Sprites/Objects/T_Checkpoint.png", 128, 128, 0, 0},
-    {"Sprites/Characters/T_NpcKnight.png", 128, 128, 0, 0},
-    {"Sprites/Characters/T_Prince.png", 256, 256, 0, 0},
-    {"Sprites/T_QuillhornLogo.png", 512, 512, 1024, 512},
-    {"Sprites/Objects/T_Torch.png", 64, 128, 512, 128},
-    {"Sprites/Objects/T_Waterfall.png", 128, 256, 768, 256},
-    {"Sprites/Weather/T_Rain.png", 256, 256, 1024, 256},
+    {"Sprites/Enemies/T_Flyer.dds", 256, 128, 1024, 512},
+    {"Sprites/Enemies/T_Spitter.dds", 128, 256, 1024, 768},
+    {"Sprites/Enemies/T_Projectile.dds", 128, 128, 0, 0},
+    {"Sprites/Objects/T_Checkpoint.dds", 128, 128, 0, 0},
+    {"Sprites/Characters/T_NpcKnight.dds", 128, 128, 0, 0},
+    {"Sprites/Characters/T_Prince.dds", 256, 256, 0, 0},
+    {"Sprites/T_QuillhornLogo.dds", 512, 512, 1024, 512},
+    {"Sprites/Objects/T_Torch.dds", 64, 128, 512, 128},
+    {"Sprites/Objects/T_Waterfall.dds", 128, 256, 768, 256},
+    {"Sprites/Weather/T_Rain.dds", 256, 256, 1024, 256},
 };
 } // namespace
 
@@ -214,7 +224,7 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytesAndTheFilesTheManifestNames)
     std::set<std::string> written;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
     {
-        if (!entry.is_regular_file() || entry.path().extension() != ".png")
+        if (!entry.is_regular_file() || entry.path().extension() != ".dds")
         {
             continue;
         }
@@ -224,8 +234,8 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytesAndTheFilesTheManifestNames)
     }
 
     // Every picture written is a sheet of the fresh manifest, of the size it records (read from the file's own
-    // header: a PNG's first chunk gives width and height, big-endian, at bytes 16 and 20), and every sheet has
-    // its file.
+    // header: after "DDS " and the header's size, 124, a DDS header gives height and width, little-endian, at
+    // bytes 12 and 16), and every sheet has its file.
     const auto u32 = [](const std::string& aBytes, size_t aAt, bool aBigEndian) {
         uint32_t value = 0;
         for (size_t i = 0; i < 4; ++i)
@@ -244,10 +254,10 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytesAndTheFilesTheManifestNames)
         SCOPED_TRACE(path);
         const std::string bytes = ReadBytes(game / path);
         ASSERT_GE(bytes.size(), 24u);
-        EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
-        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
-        EXPECT_EQ(u32(bytes, 16, true), sheet["width"].get<uint32_t>());
-        EXPECT_EQ(u32(bytes, 20, true), sheet["height"].get<uint32_t>());
+        EXPECT_EQ(bytes.substr(0, 4), "DDS ");
+        EXPECT_EQ(u32(bytes, 4, false), 124u);
+        EXPECT_EQ(u32(bytes, 12, false), sheet["height"].get<uint32_t>());
+        EXPECT_EQ(u32(bytes, 16, false), sheet["width"].get<uint32_t>());
     }
     EXPECT_EQ(written, listed);
 
@@ -380,15 +390,19 @@ TEST(GameContentGenerator, LevelTexturesHaveTheAskedSizeAtTwoUnitsPerPixel)
     EXPECT_EQ(spikes.Get(60, 19).a, 255);
 
     Orv::Test::TempFolder folder;
-    const std::filesystem::path a = folder.GetPath() / "a.png";
-    const std::filesystem::path b = folder.GetPath() / "sub" / "b.png";
+    const std::filesystem::path a = folder.GetPath() / "a.dds";
+    const std::filesystem::path b = folder.GetPath() / "sub" / "b.dds";
     ASSERT_TRUE(GameArt::MakePlatformTexture(a, 400.0f, 100.0f, GameArt::PlatformStyle::Grass, 42));
     ASSERT_TRUE(GameArt::MakePlatformTexture(b, 400.0f, 100.0f, GameArt::PlatformStyle::Grass, 42));
     EXPECT_EQ(ReadBytes(a), ReadBytes(b));
+    // The file's top level is the picture as drawn, its alpha included, byte for byte.
     const Pixels loaded = Load(a);
     EXPECT_EQ(loaded.width, 200);
     EXPECT_EQ(loaded.height, 50);
+    const GameArt::Image drawn = GameArt::PlatformTexture(400.0f, 100.0f, GameArt::PlatformStyle::Grass, 42);
+    const auto* drawnBytes = reinterpret_cast<const unsigned char*>(drawn.pixels.data());
+    EXPECT_TRUE(std::equal(loaded.rgba.begin(), loaded.rgba.end(), drawnBytes, drawnBytes + drawn.pixels.size() * 4));
     // A path below a file cannot be written: the call fails and leaves nothing behind.
-    EXPECT_FALSE(GameArt::MakeWallTexture(a / "c.png", 200.0f, 300.0f, GameArt::WallStyle::Rock, 1));
-    EXPECT_FALSE(std::filesystem::exists(a.string() + "/c.png.tmp"));
+    EXPECT_FALSE(GameArt::MakeWallTexture(a / "c.dds", 200.0f, 300.0f, GameArt::WallStyle::Rock, 1));
+    EXPECT_FALSE(std::filesystem::exists(a.string() + "/c.dds.tmp"));
 }

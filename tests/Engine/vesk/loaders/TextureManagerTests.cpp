@@ -9,6 +9,7 @@
 
 #include "vesk/engine/FileWatcher.h"
 #include "vesk/loaders/TargaLoader.h"
+#include "vesk/loaders/TexturePreloader.h"
 
 #include "DirectXTex/DdsFile.h"
 
@@ -230,6 +231,39 @@ TEST_F(TextureManagerTest, ChangedFileIsReloadedAtTheNextFlush)
         watcher.FlushChanges();
     }
     EXPECT_EQ(texture->GetPixelSize(), (Vector2ui{8, 8}));
+}
+
+// A file read ahead is uploaded as it was read while it is unchanged, and read again from disk once it changed;
+// files already loaded, or not DDS, are not kept. 8 x 4 and 4 x 8 have the same byte size, so only the write time
+// tells the two apart.
+TEST_F(TextureManagerTest, TexturesReadAheadAreUsedOnlyWhileTheFileIsUnchanged)
+{
+    const auto image = [](uint32_t aWidth, uint32_t aHeight) {
+        return SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, aWidth, aHeight, {5, 6, 7, 255});
+    };
+    const std::string same = Write("same.dds", image(8, 4));
+    const std::string changed = Write("changed.dds", image(8, 4));
+    const std::string png = myFolder.Write("picture.png", "not a DDS file").string();
+    const auto readTime = std::filesystem::last_write_time(same);
+    const std::atomic<bool> stopped{true};
+    TexturePreloader::Read(TexturePreloader::Resolve({same, changed}), &stopped);
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u) << "a stopped read reads nothing";
+    TexturePreloader::Read(TexturePreloader::Resolve({same, changed, png, "Textures/missing.dds"}));
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 2u);
+
+    Write("same.dds", image(4, 8));
+    std::filesystem::last_write_time(same, readTime);
+    Write("changed.dds", image(4, 8));
+    std::filesystem::last_write_time(changed, readTime + std::chrono::seconds(5));
+    EXPECT_EQ(Textures().GetTexture(same.c_str())->GetPixelSize(), (Vector2ui{8, 4})) << "as read ahead";
+    EXPECT_EQ(Textures().GetTexture(changed.c_str())->GetPixelSize(), (Vector2ui{4, 8})) << "as on disk now";
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u);
+
+    // Reloading reads the file, and what was loaded once is never read ahead again.
+    Textures().ReloadTexture(same);
+    EXPECT_EQ(Textures().GetTexture(same.c_str())->GetPixelSize(), (Vector2ui{4, 8}));
+    TexturePreloader::Read(TexturePreloader::Resolve({same, changed}));
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u);
 }
 
 TEST(TextureManagerTarga, CreateTextureFromTargaRefusesEmptyImages)

@@ -261,8 +261,8 @@ TEST_F(ModelFactoryTest, VertexColoursAndTexturesByName)
         for (const char* file : entry.myFiles)
         {
             std::filesystem::create_directories(props);
-            // Image files of any kind load whatever their name says.
-            std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png", props / file);
+            // The generated white picture under each name the case lists.
+            std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.dds", props / file);
         }
         const std::string path = Orv::Test::WriteFbx(props / "Stone.fbx", stone).string();
         const std::shared_ptr<Model> model = myFactory->GetModel(path);

@@ -176,6 +176,97 @@ TEST_F(TextServiceTest, ImmediateTextsSamplePointBelowSize18AndBilinearFrom18)
     }
 }
 
+// The same font record with the atlas as it was built, 1024 x 1024: the trimmed rows padded back with zeros and the
+// v coordinates scaled back.
+std::shared_ptr<InternalTextAndFontData> FullAtlasCopy(const InternalTextAndFontData& aFont)
+{
+    auto full = std::make_shared<InternalTextAndFontData>();
+    full->myGlyphs = aFont.myGlyphs;
+    const float scale = static_cast<float>(aFont.myAtlasHeight) / InternalTextAndFontData::ATLAS_SIZE;
+    for (InternalTextAndFontData::Glyph& glyph : full->myGlyphs)
+    {
+        glyph.myUVMinY *= scale;
+        glyph.myUVMaxY *= scale;
+    }
+    full->mySpaceAdvance = aFont.mySpaceAdvance;
+    full->myFontSize = aFont.myFontSize;
+    full->myAscent = aFont.myAscent;
+    full->myDescent = aFont.myDescent;
+    full->myLineGap = aFont.myLineGap;
+    full->myLineHeight = aFont.myLineHeight;
+    full->myAtlasPixels = aFont.myAtlasPixels;
+    full->myAtlasPixels.resize(static_cast<size_t>(InternalTextAndFontData::ATLAS_SIZE) *
+                               InternalTextAndFontData::ATLAS_SIZE);
+    EXPECT_TRUE(TextService::CreateAtlasTexture(*full));
+    return full;
+}
+
+// The last characters of the range sit in the atlas's last rows.
+const char* const ALL_ROWS = "Hg qW|_\n\xc6\xd8\xe7\xfe\xff";
+
+std::vector<uint8_t> DrawnFrame(const std::shared_ptr<InternalTextAndFontData>& aFont, float aScale,
+                                const char* aString = ALL_ROWS, float aY = 200.f)
+{
+    GraphicsTestEngine::BeginFrame();
+    Text text(&Service(), aFont);
+    text.SetText(aString);
+    text.SetScale(aScale);
+    text.SetPosition({20.f, aY});
+    EXPECT_TRUE(text.Render(true));
+    return GraphicsTestEngine::ReadFrame();
+}
+
+// Atlases are cut to the rows their glyphs use; every text, at any size it can be read at, draws the same pixels
+// as from the full 1024 x 1024 atlas.
+TEST_F(TextServiceTest, TrimmedAtlasesDrawTheSameFramesAsFullOnes)
+{
+    for (const auto& [size, border] : {std::pair{14, 0}, std::pair{22, 0}, std::pair{20, 2}, std::pair{60, 0}})
+    {
+        const auto trimmed = Service().GetOrLoadFont(FONT, size, static_cast<uint8_t>(border));
+        ASSERT_TRUE(trimmed);
+        EXPECT_EQ(trimmed->myAtlasPixels.size(), static_cast<size_t>(trimmed->myAtlasHeight) * 1024u);
+        if (size < 60)
+        {
+            EXPECT_LT(trimmed->myAtlasHeight, 1024) << size;
+        }
+        const auto full = FullAtlasCopy(*trimmed);
+        for (const float scale : {1.f, 0.7f, 0.5f, 0.3f, 0.125f, 0.06f})
+        {
+            EXPECT_TRUE(DrawnFrame(trimmed, scale) == DrawnFrame(full, scale))
+                << "size " << size << " border " << border << " scale " << scale;
+        }
+    }
+}
+
+// The hardest case by hand: one glyph, a solid block whose last row is the last but one of a power of two, drawn
+// smaller than it was rendered so that coarser mip levels are sampled right along its bottom edge.
+TEST_F(TextServiceTest, ATrimmedAtlasKeepsTheRowsBelowTheGlyphsThatCoarserLevelsSample)
+{
+    auto font = std::make_shared<InternalTextAndFontData>();
+    font->myFontSize = 30; // sampled bilinearly
+    font->myLineHeight = 60.f;
+    InternalTextAndFontData::Glyph& glyph = font->myGlyphs['A'];
+    glyph = {0.f, 200.f / 1024, 60.f / 1024, 255.f / 1024, 60, 55, 64, 0, 0, 55, 'A'};
+    font->myAtlasPixels.assign(1024u * 1024u, 0u);
+    for (int row = 200; row < 255; ++row)
+    {
+        std::fill_n(font->myAtlasPixels.begin() + row * 1024, 60, 0xffffffffu);
+    }
+    TextService::TrimAtlasToGlyphs(*font);
+    EXPECT_EQ(font->myAtlasHeight, 512);
+    ASSERT_TRUE(TextService::CreateAtlasTexture(*font));
+    const auto full = FullAtlasCopy(*font);
+    // Sizes half-way between two levels reach furthest down the coarser one; so do some offsets within a pixel.
+    for (const float scale : {1.f, 0.5f, 0.354f, 0.25f, 0.177f, 0.125f, 0.088f})
+    {
+        for (const float y : {200.f, 200.25f, 200.5f, 200.75f})
+        {
+            EXPECT_TRUE(DrawnFrame(font, scale, "A", y) == DrawnFrame(full, scale, "A", y))
+                << "scale " << scale << " at " << y;
+        }
+    }
+}
+
 TEST_F(TextServiceTest, BorderedTextShowsADarkOutlineAroundLightGlyphs)
 {
     GraphicsTestEngine::BeginFrame({0.5f, 0.5f, 0.5f, 1.f});

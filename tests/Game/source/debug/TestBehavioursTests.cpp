@@ -64,9 +64,10 @@ protected:
         noUVs.myNodes.push_back(node);
         Orv::Test::WriteFbx(myFolder.GetPath() / "Models/NoUVs.fbx", noUVs);
         std::filesystem::create_directories(myFolder.GetPath() / "Sprites");
-        for (const char* name : {"Normal.png", "Atlas.png"})
+        for (const char* name : {"Normal.dds", "Atlas.dds"})
         {
-            std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.png", myFolder.GetPath() / "Sprites" / name);
+            std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.dds",
+                                       myFolder.GetPath() / "Sprites" / name);
         }
         myObject = std::make_shared<Orv::SceneObject>();
         myObject->name = "Obj";
@@ -133,10 +134,10 @@ TEST_F(TestBehavioursTest, DebugObjectSlidesAtItsSpeed)
 TEST_F(TestBehavioursTest, ModelPropertyTexturesReplaceTheModelsOwn)
 {
     DebugBehaviour debug;
-    Init(debug, {ModelProperty("Model", "Models/Bar.fbx", "Sprites/Normal.png")});
+    Init(debug, {ModelProperty("Model", "Models/Bar.fbx", "Sprites/Normal.dds")});
     const Orv::ModelInstance& instance = debug.GetModelInstance();
     ASSERT_NE(instance.GetModel(), nullptr);
-    EXPECT_EQ(instance.myTextures[0][1]->GetPath(), "Sprites/Normal.png");
+    EXPECT_EQ(instance.myTextures[0][1]->GetPath(), "Sprites/Normal.dds");
     EXPECT_EQ(instance.myTextures[0][1]->GetSrgbMode(), Orv::SrgbMode::IgnoreSrgb);
     EXPECT_EQ(instance.myTextures[0][0], instance.GetModel()->myTextures[0][0]); // no path: the model's own
     EXPECT_EQ(instance.myTextures[1][1], instance.GetModel()->myTextures[1][1]);
@@ -182,12 +183,13 @@ TEST_F(TestBehavioursTest, BrokenAndMissingModelsPrintTheirLineAndGoOn)
 TEST_F(TestBehavioursTest, AnimationObjectLoopsItsClipWithoutEnd)
 {
     AnimationBehaviourTest animated;
-    EXPECT_EQ(Init(animated, {TextProperty("AtlasPath", "Sprites/Atlas.png"), TextProperty("ModelPath", "Models/Bar.fbx"),
-                              ClipProperty("AnimationClip", "Models/Bar.fbx")}),
-              "");
+    EXPECT_EQ(
+        Init(animated, {TextProperty("AtlasPath", "Sprites/Atlas.dds"), TextProperty("ModelPath", "Models/Bar.fbx"),
+                        ClipProperty("AnimationClip", "Models/Bar.fbx")}),
+        "");
     const Orv::AnimatedModelInstance& model = animated.GetAnimatedModel();
     ASSERT_NE(model.GetModel(), nullptr);
-    EXPECT_EQ(model.myTextures[0][0]->GetPath(), "Sprites/Atlas.png");
+    EXPECT_EQ(model.myTextures[0][0]->GetPath(), "Sprites/Atlas.dds");
     // Scaled by 75 in model space, then lowered by 275 from the object's height.
     EXPECT_EQ(model.GetTransform(), Orv::Matrix4x4({75, 0, 0, 0, 0, 75, 0, 0, 0, 0, 75, 0, 100, 20 - 275, 0, 1}));
     const Orv::AnimationPlayer& player = animated.GetAnimationPlayer();

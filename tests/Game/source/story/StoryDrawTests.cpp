@@ -237,7 +237,7 @@ TEST_F(StoryDrawTest, TheHitClipThePrinceAndThePropsDrawWhatTheirStateSays)
     PlaceNpc(5, "NpcShitKnight", 302.0f, 0.0f, 10.0f, true);
     Place(6, "Knight", "Knight1ScriptedEvent", 3000.0f, 0.0f,
           {{"SpriteWithSword", Sprite(100.0f, 100.0f, "Sheet.tga")},
-           {"SpriteWithoutSword", Sprite(100.0f, 100.0f, "Sprites/T_White.png")}});
+           {"SpriteWithoutSword", Sprite(100.0f, 100.0f, "Sprites/T_White.dds")}});
     // Characters black at -100 and white at 100: the NPCs at 0 are tinted half grey.
     GameServices::myYLevelColors = std::make_unique<YLevelColors>(myFolder.Write("Grey.json", R"({"Colors":{
         "Character":[{"YLevel":-100.0,"Color":[0.0,0.0,0.0,1.0]},{"YLevel":100.0,"Color":[1.0,1.0,1.0,1.0]}]}})"));
