@@ -6,6 +6,7 @@
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/graphics/SpriteShader.h"
 
 #include "D3D11/D3D11TestSeams.h"
 #include "support/AssertCapture.h"
@@ -228,5 +229,73 @@ TEST_F(SpriteDrawerTest, QueuedScreenSpritesLandInPixelsTintedAndInSortOrder)
     EXPECT_EQ(top[0], 255);
     EXPECT_EQ(top[1], 0);
     EXPECT_EQ(top[2], 0);
+}
+
+TEST_F(SpriteDrawerTest, ClearInstancesAreLeftOutOnlyWhereTheyCannotShow)
+{
+    SpriteShader custom;
+    ASSERT_TRUE(custom.Init("shaders/instanced_sprite_shader_VS", "shaders/model_shader_vertex_color_textured_PS"));
+    SpriteSharedData plain;
+    SpriteSharedData customShaded;
+    customShaded.myCustomShader = &custom;
+    struct Case
+    {
+        const char* name;
+        BlendState blend;
+        DepthStencilState depth;
+        float alpha;
+        const SpriteSharedData* shared;
+        bool shortcuts;
+        UINT drawn; // of the three instances: alpha, 1, alpha
+    };
+    const Case cases[] = {
+        {"alpha blend, read-only depth", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 0.f, &plain, true, 1},
+        {"additive, depth off", BlendState::Additive, DepthStencilState::Off, 0.f, &plain, true, 1},
+        {"opaque blending writes the colour", BlendState::Disabled, DepthStencilState::ReadOnly, 0.f, &plain, true, 3},
+        {"depth is written", BlendState::AlphaBlend, DepthStencilState::Write, 0.f, &plain, true, 3},
+        {"alpha just above 0", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 1e-6f, &plain, true, 3},
+        {"a custom shader may ignore the colour", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 0.f,
+         &customShaded, true, 3},
+        {"shortcuts off", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 0.f, &plain, false, 3},
+    };
+    GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+    for (const Case& c : cases)
+    {
+        Sprite2DInstanceData instances[3];
+        instances[0].myColor.a = c.alpha;
+        instances[2].myColor.a = c.alpha;
+        Orv::SpriteDrawerTest::SetShortcuts(c.shortcuts);
+        stack.Push();
+        stack.SetBlendState(c.blend);
+        stack.SetDepthStencilState(c.depth);
+        D3D11Test::ClearDraws();
+        const uint32_t before = GetDrawCallCounter();
+        {
+            SpriteBatchScope scope;
+            Drawer().BeginBatch(scope, *c.shared);
+            scope.Draw(instances, 3);
+        }
+        stack.Pop();
+        Orv::SpriteDrawerTest::SetShortcuts(true);
+        EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{c.drawn})) << c.name;
+        EXPECT_EQ(GetDrawCallCounter() - before, 1u) << c.name;
+    }
+
+    // A batch of nothing but clear instances still makes its one draw, of none.
+    Sprite2DInstanceData clear[2];
+    clear[0].myColor.a = 0.f;
+    clear[1].myColor.a = 0.f;
+    stack.Push();
+    stack.SetDepthStencilState(DepthStencilState::ReadOnly);
+    D3D11Test::ClearDraws();
+    const uint32_t before = GetDrawCallCounter();
+    {
+        SpriteBatchScope scope;
+        Drawer().BeginBatch(scope, plain);
+        scope.Draw(clear, 2);
+    }
+    stack.Pop();
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0}));
+    EXPECT_EQ(GetDrawCallCounter() - before, 1u);
 }
 } // namespace
