@@ -22,6 +22,7 @@ namespace
 constexpr UINT QUAD_VERTEX_COUNT = 6;
 
 bool gSkipsClearInstances = true;
+bool gKeepsBackdrops = true;
 
 // Whether the bound blend and depth states leave every target as it was for a fragment of source alpha 0.
 bool BoundStatesKeepTargetAtZeroAlpha()
@@ -91,6 +92,21 @@ void SpriteBatchScope::Close()
     if (myHasFlushed && myInstanceCount == 0)
     {
         UnmapInstances();
+    }
+    else if (!myHasFlushed && myInstanceCount == 1 && gKeepsBackdrops && mySharedData && myMappedInstances &&
+             mySpriteDrawer->myBackdrop.IsBackdrop(*mySharedData, myFirstRecord))
+    {
+        // A kept backdrop is copied in place of the draw, which it still counts as.
+        if (mySpriteDrawer->myBackdrop.CopyKept())
+        {
+            UnmapInstances();
+            CountDrawCall();
+        }
+        else
+        {
+            Flush();
+            mySpriteDrawer->myBackdrop.KeepDrawn();
+        }
     }
     else
     {
@@ -169,13 +185,21 @@ template <typename Instance> void SpriteBatchScope::DrawInstances(const Instance
         {
             continue;
         }
+        // The batch's first record is written to the scope's copy and from there to the buffer, which mapped
+        // memory is not read back from.
+        const bool first = myInstanceCount == 0 && !myHasFlushed;
+        SpriteInstanceBufferData& record = first ? myFirstRecord : myMappedInstances[myInstanceCount];
         if constexpr (std::is_same_v<Instance, Sprite2DInstanceData>)
         {
-            WriteSpriteInstance(aInstances[i], i, transform, myMappedInstances[myInstanceCount]);
+            WriteSpriteInstance(aInstances[i], i, transform, record);
         }
         else
         {
-            WriteSpriteInstance(aInstances[i], transform, myMappedInstances[myInstanceCount]);
+            WriteSpriteInstance(aInstances[i], transform, record);
+        }
+        if (first)
+        {
+            myMappedInstances[0] = myFirstRecord;
         }
         Commit();
     }
@@ -200,6 +224,7 @@ SpriteDrawer::SpriteDrawer() = default;
 
 SpriteDrawer::~SpriteDrawer()
 {
+    myBackdrop.Reset();
     Release(myQuadVertexBuffer);
     Release(myInstanceBuffer);
 }
@@ -244,6 +269,7 @@ void SpriteDrawer::BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& 
     SpriteShader* shader = aSharedData.myCustomShader ? aSharedData.myCustomShader : myDefaultShader.get();
     shader->PrepareRender(aSharedData);
     // Decided from the states the preparation just bound, which the whole batch draws with.
+    aScope.mySharedData = &aSharedData;
     aScope.mySkipsClearInstances =
         gSkipsClearInstances && aSharedData.myCustomShader == nullptr && BoundStatesKeepTargetAtZeroAlpha();
 
@@ -352,6 +378,7 @@ namespace SpriteDrawerTest
 void SetShortcuts(bool aOn)
 {
     gSkipsClearInstances = aOn;
+    gKeepsBackdrops = aOn;
 }
 
 void SetSkipsClearInstances(bool aOn)
@@ -359,9 +386,14 @@ void SetSkipsClearInstances(bool aOn)
     gSkipsClearInstances = aOn;
 }
 
+void SetKeepsBackdrops(bool aOn)
+{
+    gKeepsBackdrops = aOn;
+}
+
 bool AreShortcutsOn()
 {
-    return gSkipsClearInstances;
+    return gSkipsClearInstances && gKeepsBackdrops;
 }
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -1,7 +1,8 @@
 // Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
 // batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
 //
-// A deliberate choice in what reaches the GPU, where the drawing is the drawer's to decide, changing no pixel:
+// Two deliberate choices in what reaches the GPU, both where the drawing is the drawer's to decide and neither
+// changing a pixel:
 // - An instance whose colour alpha is 0 is left out of its batch, as a hidden one is, while the default shader
 //   draws it (its output alpha is then 0) under a bound blend state that leaves the target as it was for a
 //   source alpha of 0 (KeepsTargetAtZeroAlpha) and a depth state that writes nothing: it could not change a
@@ -9,8 +10,10 @@
 //   its draws by the instances it keeps, as it does with hidden ones (one left with none still makes its one
 //   empty draw, so a frame's draw-call count changes only for a batch beyond BATCH_SIZE). A transition image or
 //   a dialogue box faded out then costs nothing.
+// - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h).
 #pragma once
 
+#include "vesk/drawers/BackdropCache.h"
 #include "vesk/drawers/SpriteData.h"
 
 #include <array>
@@ -60,8 +63,11 @@ private:
     SpriteInstanceBufferData* myMappedInstances = nullptr;
     size_t myInstanceCount = 0;
     bool myHasFlushed = false;
-    // Whether instances of colour alpha 0 are left out (see the top of the file).
+    // The batch's shared data, and whether instances of colour alpha 0 are left out (see the top of the file).
+    const SpriteSharedData* mySharedData = nullptr;
     bool mySkipsClearInstances = false;
+    // A copy of the first record written, for the backdrop test when the batch closes with just that one.
+    SpriteInstanceBufferData myFirstRecord{};
 };
 
 class SpriteDrawer
@@ -102,6 +108,7 @@ private:
     ID3D11Buffer* myInstanceBuffer = nullptr;
     std::array<SpriteQuadVertex, 6> myQuadVertices{};
     std::unique_ptr<SpriteShader> myDefaultShader;
+    BackdropCache myBackdrop;
     bool myIsLoaded = false;
     bool myIsInBatch = false;
     // Stable addresses: a deque never moves what it holds when it grows.
@@ -110,10 +117,12 @@ private:
 
 namespace SpriteDrawerTest
 {
-// Turns the choices at the top of this file off (false) and on again, together or one at a time, so tests can
-// show that frames come out the same either way and benchmarks can time each. On unless a test says otherwise.
+// Turns the two choices at the top of this file off (false) and on again, together or one at a time, so tests
+// can show that frames come out the same either way and benchmarks can time each. On unless a test says
+// otherwise.
 void SetShortcuts(bool aOn);
 void SetSkipsClearInstances(bool aOn);
+void SetKeepsBackdrops(bool aOn);
 bool AreShortcutsOn();
 } // namespace SpriteDrawerTest
 } // namespace Orv
