@@ -1,6 +1,7 @@
 // The behaviour base: Init, the empty per-frame slots and the sprite reads; see BehaviourBase.h.
 #include "BehaviourBase.h"
 
+#include "vesk/core/ReportOnce.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/loaders/TextureManager.h"
 
@@ -66,6 +67,13 @@ Orv::SpriteSharedData BehaviourBase::GetSpriteSharedData(const std::string& aPro
         for (int i = 0; i < Orv::SCENE_TEXTURE_SLOT_COUNT; ++i)
         {
             *slots[i] = textures->GetTexture(aSprite.textures[i].GetString(), Orv::SrgbMode::ForceSrgb, false);
+            // A slot left empty is no mistake; one that names a file no loader reads shows the error pattern.
+            if (!aSprite.textures[i].IsEmpty() && *slots[i] != nullptr && (*slots[i])->IsPlaceholder())
+            {
+                Orv::ReportOnce("Object \"" + std::string(GetObjectNameForMessages()) + "\": sprite \"" +
+                                aPropertyName + "\" names the texture \"" + aSprite.textures[i].GetString() +
+                                "\", which cannot be loaded; it shows the error pattern");
+            }
         }
     });
     if (!found || shared.myColorTexture == nullptr)

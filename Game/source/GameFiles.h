@@ -17,5 +17,10 @@ bool IsMissingOrEmpty(const std::filesystem::path& aFile);
 std::string ReadWholeFile(const std::filesystem::path& aFile);
 
 // Writes the text to a temporary file beside aFile and renames it into place, so a failed or interrupted write
-// never leaves a partial file: the earlier file stays whole. False (and no temporary file left) on failure.
-bool WriteWholeFile(const std::filesystem::path& aFile, const std::string& aText);
+// never leaves a partial file: the earlier file stays whole. False (and no temporary file left) on failure, with
+// what failed and why in aReason when it is given.
+bool WriteWholeFile(const std::filesystem::path& aFile, const std::string& aText, std::string* aReason = nullptr);
+
+// Writes the default document of a missing game file. A write that fails (a full disk, a folder in the way) is
+// reported once with its reason; the game goes on with the default it holds in memory.
+void WriteDefaultFile(const std::filesystem::path& aFile, const std::string& aText);

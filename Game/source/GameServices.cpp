@@ -4,6 +4,7 @@
 
 #include "AudioManager.h"
 #include "GameCursor.h"
+#include "GameFiles.h"
 #include "SceneHandler.h"
 #include "YLevelColors.h"
 
@@ -11,6 +12,8 @@
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/Camera.h"
 #include "vesk/input/InputManager.h"
+
+#include <exception>
 
 Orv::Engine* GameServices::myEngine = nullptr;
 std::unique_ptr<Orv::InputManager> GameServices::myInputManager;
@@ -20,6 +23,7 @@ std::unique_ptr<AudioManager> GameServices::myAudioManager;
 std::unique_ptr<YLevelColors> GameServices::myYLevelColors;
 std::unique_ptr<GameCursor> GameServices::myCursor;
 std::unique_ptr<Orv::CanvasRegistry> GameServices::myCanvasRegistry;
+std::string GameServices::myStartFailure;
 bool GameServices::myShouldQuit = false;
 int GameServices::myRenderMode = 0;
 GameServices::TestClock GameServices::ourTestClock;
@@ -51,6 +55,7 @@ GameServices& GameServices::GetInstance()
 
 GameServices::GameServices()
 {
+    myStartFailure.clear();
     myEngine = Orv::Engine::GetInstance();
     HWND window = nullptr;
     if (myEngine != nullptr && myEngine->GetHWND() != nullptr)
@@ -61,7 +66,16 @@ GameServices::GameServices()
     Replace(mySceneHandler, std::make_unique<SceneHandler>());
     Replace(myCamera, std::make_unique<Orv::Camera>());
     Replace(myAudioManager, std::make_unique<AudioManager>());
-    Replace(myYLevelColors, std::make_unique<YLevelColors>());
+    // Built inside the window's first message: an exception would unwind through the window procedure and the
+    // engine start and leave the preload thread running into the exit. Kept for Go, which ends the start.
+    try
+    {
+        Replace(myYLevelColors, std::make_unique<YLevelColors>());
+    }
+    catch (const std::exception& aError)
+    {
+        myStartFailure = "Failed to load " + FindGameFile("YLevelColors.json").string() + ": " + aError.what();
+    }
     myShouldQuit = false;
     gHardcoreMode = false;
     gPlayTime = 0.0f;
@@ -91,6 +105,11 @@ void GameServices::DestroyServices()
     myInputManager.reset();
     myCanvasRegistry.reset();
     myEngine = nullptr;
+}
+
+const std::string& GameServices::GetStartFailure()
+{
+    return myStartFailure;
 }
 
 float GameServices::GetDeltaTime()

@@ -5,6 +5,7 @@
 #include "vesk/Math/Vector.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orv
@@ -44,6 +45,10 @@ public:
     // Frees every slot in dependency order: users before what they use.
     static void DestroyServices();
 
+    // Why the services could not all be built (a broken "YLevelColors.json"), one line naming the file; empty
+    // when they were.
+    static const std::string& GetStartFailure();
+
     static Orv::Engine* myEngine;
     static std::unique_ptr<Orv::InputManager> myInputManager;
     static std::unique_ptr<SceneHandler> mySceneHandler;
@@ -53,6 +58,7 @@ public:
     static std::unique_ptr<GameCursor> myCursor;
     static std::unique_ptr<Orv::CanvasRegistry> myCanvasRegistry;
 
+    static std::string myStartFailure;
     static bool myShouldQuit;
     static int myRenderMode;
 

@@ -9,11 +9,13 @@
 #include "vesk/input/InputManager.h"
 #include "vesk/settings/Settings.h"
 
+#include "Win32/ConsoleInput.h"
 #include "Win32/Win32Messages.h"
 #include "Win32/Win32Window.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace
@@ -29,6 +31,30 @@ LRESULT GameWindowHook(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLPar
     return 0;
 }
 
+// A window larger than the display cannot be made on it (the device fails on one of 100000 x 100000 and the
+// start ends far from its cause): refused with one line naming the key, and the default size, made to fit the
+// display, is used. A render size that followed the window (the file gave none) follows it again.
+void FitWindowToDisplay(Orv::EngineCreateParameters& aParameters)
+{
+    const Orv::Vector2<uint32_t> display{static_cast<uint32_t>(std::max(GetSystemMetrics(SM_CXSCREEN), 1)),
+                                         static_cast<uint32_t>(std::max(GetSystemMetrics(SM_CYSCREEN), 1))};
+    const Orv::Vector2<uint32_t> asked = aParameters.myWindowSize;
+    if (asked.x <= display.x && asked.y <= display.y)
+    {
+        return;
+    }
+    const Orv::Vector2<uint32_t> fallback = Orv::EngineCreateParameters().myWindowSize;
+    const Orv::Vector2<uint32_t> fitted{std::min(fallback.x, display.x), std::min(fallback.y, display.y)};
+    std::printf("settings/Game.json: \"window_settings\".\"window_size\" %u x %u is larger than the display (%u x %u); "
+                "using %u x %u\n",
+                asked.x, asked.y, display.x, display.y, fitted.x, fitted.y);
+    if (aParameters.myRenderSize == asked)
+    {
+        aParameters.myRenderSize = fitted;
+    }
+    aParameters.myWindowSize = fitted;
+}
+
 // Reads "settings/Game.json" into the start parameters. Without it the engine would start on the default asset
 // folders and fail later for a reason that does not name the file, so a missing or broken file fails the start.
 bool LoadGameSettings()
@@ -37,6 +63,7 @@ bool LoadGameSettings()
     {
         if (Orv::LoadSettings("Game.json"))
         {
+            FitWindowToDisplay(Orv::GetEngineCreateParameters());
             return true;
         }
         std::printf("Failed to load settings/Game.json: the file cannot be opened\n");
@@ -68,27 +95,38 @@ void SetWindowIcon()
     SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_SMALL, iconParam);
     SendMessageW(GetWindow(window, GW_OWNER), WM_SETICON, ICON_BIG, iconParam);
 }
-} // namespace
 
-void Go(char** aArgv)
+// Keeps the reason for a failed start on a console until the player has read it. The shell's "pause" would run
+// a command and wait for a key even with no one to press it; this waits for Enter only when standard input is
+// a terminal, and a start from a script, a pipe or a test returns at once.
+void PauseOnATerminal()
 {
-    FreeConsole();
-    const bool settingsLoaded = LoadGameSettings();
-    Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
-    parameters.myWindowProcCallback = &GameWindowHook;
-    parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
-    if (!settingsLoaded || !Orv::Engine::Start())
+    if (WinCrt::_isatty(0) == 0)
     {
-        // The window's first message built the services, and with them the main level's preload thread: it is
-        // joined here, while the registries it fills still exist, not during the exit's static destruction.
-        GameServices::DestroyServices();
-        std::system("pause");
         return;
     }
+    std::printf("Press Enter to continue . . .\n");
+    std::fflush(stdout);
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar())
+    {
+    }
+}
+
+// The game from the icon to the end of the frame loop. False when the services could not be built or an error
+// ended the game; the message is printed.
+bool Play(char** aArgv)
+{
     // The window normally sends messages while it is set up; this covers a start during which none arrived.
     GameServices::GetInstance();
+    if (!GameServices::GetStartFailure().empty())
+    {
+        std::printf("%s\n", GameServices::GetStartFailure().c_str());
+        return false;
+    }
     SetWindowIcon();
-
+    // An error out of the game (a broken canvas file read at start) must still end it in order below, not
+    // unwind into an exit that frees what the preload and audio threads use.
+    try
     {
         GameWorld world;
         world.Init(aArgv);
@@ -109,5 +147,39 @@ void Go(char** aArgv)
             } while (engine->BeginFrame());
         }
     }
+    catch (const std::exception& aError)
+    {
+        std::printf("%s\n", aError.what());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Go(char** aArgv)
+{
+    FreeConsole();
+    const bool settingsLoaded = LoadGameSettings();
+    Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
+    parameters.myWindowProcCallback = &GameWindowHook;
+    parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
+    if (!settingsLoaded || !Orv::Engine::Start())
+    {
+        // The window's first message built the services, and with them the main level's preload thread: it is
+        // joined here, while the registries it fills still exist, not during the exit's static destruction.
+        GameServices::DestroyServices();
+        PauseOnATerminal();
+        return false;
+    }
+    const bool played = Play(aArgv);
     Orv::Engine::Shutdown();
+    // Joined here too: a game that ends before the preload has finished would otherwise leave it reading while
+    // the exit frees the registries it fills.
+    GameServices::DestroyServices();
+    if (!played)
+    {
+        std::fflush(stdout);
+        PauseOnATerminal();
+    }
+    return played;
 }

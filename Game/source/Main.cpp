@@ -2,7 +2,6 @@
 #include "Go.h"
 
 #include <cstdio>
-#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -14,15 +13,6 @@ int main(int argc, char** argv)
     {
         std::printf("argv[1] => %s", argv[1]);
     }
-    // A broken data file read during start-up (the level colours) raises the JSON library's error up to here.
-    try
-    {
-        Go(argv);
-    }
-    catch (const std::exception& exception)
-    {
-        std::printf("%s\n", exception.what());
-        return 1;
-    }
-    return 0;
+    // A start that failed is a failure for whoever started the game (a script, a launcher), not success.
+    return Go(argv) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "SceneHandler.h"
 
 #include "BehaviourRegistry.h"
+#include "Checkpoint.h"
 #include "Collisions.h"
 #include "GameCursor.h"
 #include "GameServices.h"
@@ -11,6 +12,7 @@
 #include "vesk/Math/Color.h"
 #include "vesk/UI/CanvasRegistry.h"
 #include "vesk/UI/UIElementKinds.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/core/TextConvert.h"
 #include "vesk/graphics/Camera.h"
 #include "vesk/scene/SceneObjectDefinition.h"
@@ -39,6 +41,18 @@ bool IsTint(const Orv::Color& aColor, float aAlpha)
 float Lerp(float aFrom, float aTo, float aT)
 {
     return aFrom + aT * (aTo - aFrom);
+}
+
+// An object whose definition no ".kvo" file holds gets no properties from it; without a behaviour of that name
+// (a misspelt type) it is left out of the scene altogether. Either way the scene file is not what was meant.
+void ReportMissingDefinition(const std::string& aSceneName, const Orv::SceneObject& aObject, bool aHasBehaviour)
+{
+    const std::string what = aObject.definition.IsEmpty()
+                                 ? std::string("names no object definition")
+                                 : "names the object definition \"" + std::string(aObject.definition.GetString()) +
+                                       "\", which no .kvo file defines";
+    Orv::ReportOnce("Scene " + aSceneName + ": object \"" + aObject.name + "\" " + what +
+                    (aHasBehaviour ? "; its behaviour starts without properties" : "; the object is left out"));
 }
 } // namespace
 
@@ -123,6 +137,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
     }
 
     Orv::SceneObjectDefinitionManager definitions;
+    bool definitionsLoaded = true;
     try
     {
         definitions.LoadDefinitions(Orv::ToNarrowString(Orv::GetGameAssetsPath()));
@@ -130,6 +145,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
     catch (const std::exception& exception)
     {
         std::printf("Failed to load scene %s: %s\n", aSceneName.c_str(), exception.what());
+        definitionsLoaded = false;
     }
 
     std::vector<Orv::ScenePropertyDefinition> properties;
@@ -138,6 +154,11 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         properties.clear();
         object->CalculateCombinedPropertySet(definitions, properties);
         std::unique_ptr<BehaviourBase> behaviour = BehaviourRegistry::Create(object->definition.GetString());
+        // After a failed definition load every object would say so; the failure is reported once above.
+        if (definitionsLoaded && definitions.GetDefinition(object->definition) == nullptr)
+        {
+            ReportMissingDefinition(aSceneName, *object, behaviour != nullptr);
+        }
         if (behaviour == nullptr)
         {
             continue;
@@ -160,6 +181,12 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
 
     BaseCollisions::SortStaticColliders();
     myCullBand = myCullDistance + myCullMargin;
+    // Without a checkpoint nothing saves the player's progress: every death goes back to the start.
+    if (FindPlayer() != nullptr && FindFirst<Checkpoint>() == nullptr)
+    {
+        Orv::ReportOnce("Scene " + aSceneName +
+                        ": a player but no checkpoint; every death takes the player back to where it started");
+    }
 
     if (myTransitionImage == nullptr)
     {

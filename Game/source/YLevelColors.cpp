@@ -61,8 +61,7 @@ std::string YLevelColors::GetDefaultFileText()
     return MakeDefaultDocument().dump(4);
 }
 
-YLevelColors::YLevelColors()
-    : YLevelColors(FindGameFile("YLevelColors.json"))
+YLevelColors::YLevelColors() : YLevelColors(FindGameFile("YLevelColors.json"))
 {
 }
 
@@ -77,7 +76,7 @@ YLevelColors::YLevelColors(const std::filesystem::path& aFile)
     {
         // Used as it is even when it cannot be written: the game runs on the defaults either way.
         document = MakeDefaultDocument();
-        WriteWholeFile(aFile, document.dump(4));
+        WriteDefaultFile(aFile, document.dump(4));
     }
 
     if (document.is_object() && document.contains("Colors"))

@@ -239,6 +239,16 @@ private:
             }
             Record record;
             record.myName = myLexer.Take().myText;
+            // Files with embedded media write their content as "Content: , \"...\"": an empty slot before the
+            // first value, which is skipped.
+            if (myLexer.Peek().myKind == TokenKind::Comma)
+            {
+                myLexer.Take();
+                if (!IsValueStart(myLexer.Peek().myKind))
+                {
+                    myLexer.Fail("a value expected after ','");
+                }
+            }
             if (myLexer.Peek().myKind == TokenKind::Count)
             {
                 record.myValues.push_back(ReadArray());

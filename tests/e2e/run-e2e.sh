@@ -3,7 +3,9 @@
 # the generated assets), with a probe object in the splash scene and a second probe scene, at a small window
 # without vsync: a full run through both scenes to the window close, the game's own splash reaching the title
 # scene in full screen, a start on a named scene, a broken level colour file, a start without shaders and starts
-# with a missing or broken settings file. Each must end as expected with no sanitizer report.
+# with a missing or broken settings file. Each must end as expected with no sanitizer report; each start that
+# fails runs ten times and must end on its failure path every time, never on a signal (a fault at exit shows
+# only in some runs).
 # Usage: run-e2e.sh <game executable> <content folder> <generated folder>
 set -uo pipefail
 exe="$1"
@@ -51,7 +53,7 @@ run_game() {
     local name="$1"
     shift
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 \
-        timeout 120 "$exe" "$@" > "$name.out" 2> "$name.err"
+        timeout 120 "$exe" "$@" < /dev/null > "$name.out" 2> "$name.err"
     rc=$?
     current="$name"
 }
@@ -64,12 +66,30 @@ expect() {
 expect_rc() {
     [ "$rc" -eq "$1" ] || { echo "$current: exit code $rc, expected $1"; fail=1; }
 }
-# A start that fails: the pause command runs, no scene is loaded and the program still ends well.
+# A start that fails: exit code 1, no shell command run (the "pause" of old), no wait for a key with standard
+# input not a terminal, and no scene loaded.
 expect_failed_start() {
-    expect_rc 0
+    expect_rc 1
     expect_clean
-    if ! grep -q "pause" "$current.err"; then echo "$current: the pause command did not run"; fail=1; fi
+    if [ -s "$current.err" ] && grep -q "pause" "$current.err"; then echo "$current: a pause command ran"; fail=1; fi
+    if grep -q "Press Enter" "$current.out"; then echo "$current: waited for a key without a terminal"; fail=1; fi
     if grep -q "E2E init" "$current.out"; then echo "$current: a scene was loaded"; fail=1; fi
+}
+# run_failing_start <name> <message>: the start RUNS times (10 by default); each run must fail as
+# expect_failed_start says, with the message on standard output, and none may end on a signal or time out.
+run_failing_start() {
+    local name="$1" message="$2" i
+    for i in $(seq 1 "${ORV_E2E_RUNS:-10}"); do
+        run_game "$name"
+        if [ "$rc" -gt 128 ] || [ "$rc" -eq 124 ]; then
+            echo "$name: run $i ended with exit code $rc (a signal or the time limit)"
+            fail=1
+            return
+        fi
+        expect_failed_start
+        expect "$message"
+        [ "$fail" -eq 0 ] || return
+    done
 }
 # Lines the shipped content must never cause: a property, sprite, canvas or emitter the code looks for and the
 # data lacks, a definition or canvas dropped for its name, or an assertion report.
@@ -135,36 +155,85 @@ expect "argv[1] => E2ESecond.kvs"
 expect "E2E init E2ESecond.kvs tag 2 (1)"
 expect "E2E close after 120 updates"
 
-# A broken level colour file stops the start with the JSON library's message.
+# Errors across files, one table row each: the fault planted in the run folder and the one line that must
+# tell it. One start on a scene that holds every object at fault must go on to the window close, and each line
+# must come exactly once (not once per frame, per load or per reader). A truncated colour file is the failed
+# start "broken" below.
+cp -r game game.keep
+cp settings/Game.json settings.keep
+object() { printf '%s\n' "$2" > "game/E2EBroken.leveldata/6b1f3c2a-0000-4000-8000-00000000010$1"; }
+mkdir -p game/E2EBroken.leveldata
+probe_object "game/E2EBroken.leveldata/6b1f3c2a-0000-4000-8000-000000000100" 2
+crossfile_rows=(
+    'python3 -c "import json; p=\"settings/Game.json\"; s=json.load(open(p)); w=s[\"window_settings\"]; w[\"window_size\"]={\"w\": 100000, \"h\": 100000}; w[\"render_size\"]={\"w\": -1, \"h\": 180}; json.dump(s, open(p, \"w\"))"'
+    'settings/Game.json: "window_settings"."window_size" 100000 x 100000 is larger than the display (320 x 180); using 320 x 180'
+    ':'
+    'settings/Game.json: "window_settings"."render_size" -1 x 180 is not a size (each side must be at least 1); using 1280 x 720'
+    'object 1 "{ \"name\": \"ghost\", \"object-definition\": \"E2ENoSuchDefinition\" }"'
+    'Scene E2EBroken.kvs: object "ghost" names the object definition "E2ENoSuchDefinition", which no .kvo file defines; the object is left out'
+    'object 2 "{ \"name\": \"nobody\", \"object-definition\": \"NPCLoader\", \"properties\": [ {\"name\": \"id\", \"type\": \"StringId\", \"value\": \"NpcNobody\"} ] }"'
+    'game/NPCS.json: no entry has the "NpcID" "NpcNobody" of the NPC "nobody"; it has no lines and no animation'
+    'rm game/NPCS.json; mkdir game/NPCS.json.tmp'
+    'Failed to write game/NPCS.json (cannot create game/NPCS.json.tmp: Is a directory); its default content is used without being saved'
+    'rm game/YLevelColors.json; mkdir game/YLevelColors.json.tmp'
+    'Failed to write game/YLevelColors.json (cannot create game/YLevelColors.json.tmp: Is a directory); its default content is used without being saved'
+    'object 3 "{ \"name\": \"bush\", \"object-definition\": \"Sprite\", \"properties\": [ {\"name\": \"sprite\", \"type\": \"Sprite\", \"value\": {\"textures\": [\"Sprites/E2EMissing.png\", \"\", \"\", \"\"], \"size\": [64, 64], \"pivot\": [0.5, 0.5]}} ] }"'
+    'Object "bush": sprite "sprite" names the texture "Sprites/E2EMissing.png", which cannot be loaded; it shows the error pattern'
+    'printf "%s" "{ \"uiElements\": [ {\"type\": \"Image\", \"name\": \"Picture\", \"size\": [64, 64], \"data\": {\"sceneReference\": \"Sprites/E2EMissing.png\"}}, {\"type\": \"Text\", \"name\": \"Caption\", \"size\": [300, 60], \"data\": {\"text\": \"Hello\", \"sceneReference\": \"Fonts/E2EMissing.ttf\"}} ], \"renderOrder\": [0, 1] }" > game/Canvases/E2EBroken.canvas'
+    'Canvas Canvases/E2EBroken.canvas: element "Picture" names the texture "Sprites/E2EMissing.png", which cannot be loaded; it shows the error pattern'
+    ':'
+    'Canvas Canvases/E2EBroken.canvas: text "Caption" names the font "Fonts/E2EMissing.ttf", which cannot be loaded; the text is not drawn'
+    'rm -r game/MainGame.leveldata'
+    'Scene MainGame.kvs: the folder game/MainGame.leveldata with its objects is missing; the scene has no objects'
+    'for pair in "A B" "B A"; do set -- $pair; printf "{ \"parent-object-definition\": \"E2ECycle%s\" }\n" "$2" > "game/Objects/E2ECycle$1.kvo"; done'
+    'Object definitions name each other as "parent-object-definition" in a cycle: E2ECycleA (Objects/E2ECycleA.kvo) -> E2ECycleB (Objects/E2ECycleB.kvo) -> E2ECycleA; the parents are not followed'
+    'object 4 "{ \"name\": \"hero\", \"object-definition\": \"Player\" }"'
+    'Scene E2EBroken.kvs: a player but no checkpoint; every death takes the player back to where it started'
+)
+for ((i = 0; i < ${#crossfile_rows[@]}; i += 2)); do eval "${crossfile_rows[i]}"; done
+run_game crossfile E2EBroken.kvs
+expect_rc 0
+expect_clean
+expect "E2E init E2EBroken.kvs tag 2 (1)"
+expect "E2E close after 120 updates"
+for ((i = 1; i < ${#crossfile_rows[@]}; i += 2)); do
+    count="$(grep -oF -- "${crossfile_rows[i]}" crossfile.out | wc -l)"
+    [ "$count" -eq 1 ] || { echo "crossfile: printed $count times, expected once: ${crossfile_rows[i]}"; fail=1; }
+done
+rm -rf game settings/Game.json
+mv game.keep game
+mv settings.keep settings/Game.json
+
+# A broken level colour file stops the start with a line that names it.
 cp game/YLevelColors.json colours.keep
 echo "{ broken" > game/YLevelColors.json
-run_game broken
-expect_rc 1
-expect_clean
-expect "parse_error"
+run_failing_start broken "Failed to load game/YLevelColors.json: [json.exception.parse_error"
 cp colours.keep game/YLevelColors.json
 
 # Without compiled shaders the engine does not start.
 mv cooked cooked.keep
 mkdir cooked
-run_game noshaders
-expect_failed_start
+run_failing_start noshaders "D3D11 validation: CreateVertexShader"
 rm -rf cooked
 mv cooked.keep cooked
 
 # A missing or broken settings file fails the start with a message that names it.
 mv settings/Game.json settings.keep
-run_game nosettings
-expect_failed_start
+run_failing_start nosettings "Failed to load settings/Game.json: the file cannot be opened"
+# On a terminal (script gives the game one) the failed start waits for Enter and ends once it comes.
+printf '\n' | timeout 60 script -qec "$(printf '%q' "$exe")" /dev/null > terminal.out 2>&1
+rc=$?
+current=terminal
+: > terminal.err
+expect_rc 1
 expect "Failed to load settings/Game.json: the file cannot be opened"
+expect "Press Enter to continue"
 echo "{ broken" > settings/Game.json
-run_game brokensettings
-expect_failed_start
-expect "Failed to load settings/Game.json: [json.exception.parse_error"
+run_failing_start brokensettings "Failed to load settings/Game.json: [json.exception.parse_error"
 mv settings.keep settings/Game.json
 
 if [ "$fail" -ne 0 ]; then
-    for name in splash logos argument broken noshaders nosettings brokensettings; do
+    for name in splash logos argument crossfile broken noshaders nosettings terminal brokensettings; do
         echo "--- $name: standard output (without RES/REGISTER lines)"
         grep -v -e "^RES: " -e "^REGISTER: " "$name.out" | head -40
         echo "--- $name: standard error"

@@ -3,6 +3,7 @@
 
 #include "vesk/UI/UICanvas.h"
 #include "vesk/UI/UILayout.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/GraphicsEngine.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 namespace Orv
@@ -30,8 +32,9 @@ UILayout Layout(const UIElementCommonData& aCommon, const UICanvas& aCanvas, con
     return ComputeUILayout(aCommon, aCanvas.myReferenceResolution, {aContext.myWidth, aContext.myHeight});
 }
 
-// Steps shared by every image draw: the texture, or false without one.
-Texture* PrepareImage(UIImage& aImage)
+// Steps shared by every image draw: the texture, or false without one. A texture that no loader could read
+// draws as the error pattern; the canvas file and the element that name it are reported once.
+Texture* PrepareImage(UIImage& aImage, const UIElementCommonData& aCommon, const UICanvas& aCanvas)
 {
     const StringId path = aImage.myTexturePath.Get().scenePath;
     if (path.IsEmpty())
@@ -42,6 +45,11 @@ Texture* PrepareImage(UIImage& aImage)
     if (texture != nullptr)
     {
         aImage.mySpriteSharedData.myColorTexture = texture;
+        if (texture->IsPlaceholder())
+        {
+            ReportOnce("Canvas " + aCanvas.myPath + ": element \"" + aCommon.myName + "\" names the texture \"" +
+                       path.GetString() + "\", which cannot be loaded; it shows the error pattern");
+        }
     }
     return texture;
 }
@@ -92,7 +100,7 @@ SpriteDrawer* FindUISpriteDrawer()
 bool UIImage::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, const UIDrawContext& aContext,
                    int aOrderOffset)
 {
-    if (PrepareImage(*this) == nullptr)
+    if (PrepareImage(*this, aCommon, aCanvas) == nullptr)
     {
         return false;
     }
@@ -109,7 +117,7 @@ bool UIImage::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, 
 bool UIImage::DrawFilled(const UIElementCommonData& aCommon, const UICanvas& aCanvas, const UIDrawContext& aContext,
                          float aFraction)
 {
-    if (PrepareImage(*this) == nullptr)
+    if (PrepareImage(*this, aCommon, aCanvas) == nullptr)
     {
         return false;
     }
@@ -137,7 +145,7 @@ float UISlider::GetFraction() const
 void UISlider::DrawHandle(const UIElementCommonData& aCommon, const UICanvas& aCanvas, const UIDrawContext& aContext,
                           float aFraction)
 {
-    const Texture* texture = PrepareImage(myHandle);
+    const Texture* texture = PrepareImage(myHandle, aCommon, aCanvas);
     if (texture == nullptr)
     {
         return;
@@ -167,6 +175,13 @@ bool UIText::Draw(const UIElementCommonData& aCommon, const UICanvas& aCanvas, c
     }
     const UILayout layout = Layout(aCommon, aCanvas, aContext);
     myTextObject.SetFont(fontPath.GetString(), myFontSize, 0);
+    // Without a text service (a windowless run) no font loads at all; with one, a font that does not load
+    // leaves the text undrawn, which the canvas file and the element are told by, once.
+    if (myTextObject.GetFont() == nullptr && myTextObject.GetTextService() != nullptr)
+    {
+        ReportOnce("Canvas " + aCanvas.myPath + ": text \"" + aCommon.myName + "\" names the font \"" +
+                   fontPath.GetString() + "\", which cannot be loaded; the text is not drawn");
+    }
     myTextObject.SetScale(layout.myScaleX * myFontScale);
     myTextObject.SetColor(myTint);
 

@@ -140,14 +140,14 @@ void Engine::SetFullscreen(bool aFullscreen)
 
 void Engine::Shutdown()
 {
+    // The model factory goes first (and the importer with it), whether or not an engine exists: it owns nothing
+    // of the engine's. Deleted as it is: asking for the instance would make one.
+    delete ModelFactory::FindInstance();
     Engine* engine = GetInstance();
     if (engine == nullptr)
     {
         return;
     }
-    // The model factory goes first (and the importer with it); it owns nothing of the engine's. Deleted as it
-    // is: asking for the instance would make one.
-    delete ModelFactory::FindInstance();
     delete engine->myFileWatcher;
     engine->myFileWatcher = nullptr;
     delete engine->myCallbacks;

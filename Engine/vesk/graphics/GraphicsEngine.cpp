@@ -8,20 +8,7 @@
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/LineDrawer.h"
 #include "vesk/graphics/RenderTarget.h"
-
-// The model drawer comes with the models; until they are built a drawer with nothing to draw stands in.
-#if __has_include("vesk/model/ModelDrawer.h")
 #include "vesk/model/ModelDrawer.h"
-#else
-namespace Orv
-{
-class ModelDrawer
-{
-public:
-    bool Init() { return true; }
-};
-} // namespace Orv
-#endif
 
 namespace Orv
 {

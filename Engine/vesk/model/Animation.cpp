@@ -79,6 +79,9 @@ void AnimationPlayer::UpdatePose()
     const float a = myTime / (1.0f / myFramesPerSecond);
     uint32_t frame = 0;
     float fraction = 0.0f;
+    // From the last key frame on the last one is shown: the clock stops at the duration, which can lie a frame
+    // period past it, and a file's duration may promise more frames than it samples. Reading on would leave the
+    // frame list.
     if (a >= static_cast<float>(frameCount - 1))
     {
         frame = static_cast<uint32_t>(frameCount - 1);

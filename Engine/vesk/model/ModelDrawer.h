@@ -28,6 +28,10 @@ public:
 
     ModelShader* GetDefaultShader() const { return myDefaultShader.get(); }
     ModelShader* GetAnimatedShader() const { return myAnimatedShader.get(); }
+    ModelShader* GetLambertShader() const { return myLambertShader.get(); }
+    ModelShader* GetAnimatedLambertShader() const { return myAnimatedLambertShader.get(); }
+    ModelShader* GetPbrShader() const { return myPbrShader.get(); }
+    ModelShader* GetAnimatedPbrShader() const { return myAnimatedPbrShader.get(); }
 
 private:
     std::unique_ptr<ModelShader> myDefaultShader;

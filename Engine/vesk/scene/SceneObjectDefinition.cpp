@@ -1,12 +1,17 @@
 #include "vesk/scene/SceneObjectDefinition.h"
 
 #include "WinFS/AssetPath.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/scene/FolderListing.h"
 #include "vesk/scene/JsonRead.h"
 #include "vesk/settings/Settings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Orv
 {
@@ -72,6 +77,41 @@ void SceneObjectDefinitionManager::LoadDefinitions(std::string_view aFolder)
 {
     const fs::path assets = fs::weakly_canonical(fs::path(GetGameAssetsPath()));
     LoadFolder(WinFS::ResolveOnDisk(aFolder), assets);
+    ReportParentCycles();
+}
+
+void SceneObjectDefinitionManager::ReportParentCycles() const
+{
+    for (const auto& entry : myDefinitions)
+    {
+        const SceneObjectDefinition* definition = entry.second.get();
+        // Walks the parents until one repeats or a name has no definition.
+        std::vector<const SceneObjectDefinition*> chain;
+        const SceneObjectDefinition* at = definition;
+        while (at != nullptr && std::find(chain.begin(), chain.end(), at) == chain.end())
+        {
+            chain.push_back(at);
+            at = GetDefinition(at->parent);
+        }
+        // Each cycle once, told from its member with the smallest name, whatever the table's order.
+        if (at != definition)
+        {
+            continue;
+        }
+        const bool smallest = std::all_of(chain.begin(), chain.end(), [&](const SceneObjectDefinition* aMember) {
+            return std::strcmp(definition->name.GetString(), aMember->name.GetString()) <= 0;
+        });
+        if (!smallest)
+        {
+            continue;
+        }
+        std::string line = "Object definitions name each other as \"parent-object-definition\" in a cycle: ";
+        for (const SceneObjectDefinition* member : chain)
+        {
+            line += std::string(member->name.GetString()) + " (" + member->path + ") -> ";
+        }
+        ReportOnce(line + definition->name.GetString() + "; the parents are not followed");
+    }
 }
 
 void SceneObjectDefinitionManager::LoadFolder(const fs::path& aFolder, const fs::path& aAssetsFolder)

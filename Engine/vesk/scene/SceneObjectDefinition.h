@@ -32,7 +32,8 @@ public:
     // Loads every ".kvo" file below aFolder. Of several files with one stem the first met stays and the others
     // are reported on standard output. Folders are listed in name order, so the first met is the same on every
     // file system. Errors of the walk raise std::filesystem::filesystem_error, errors of a file the JSON
-    // library's exceptions.
+    // library's exceptions. A cycle of "parent-object-definition" among the loaded files is reported once on
+    // standard output (parents are kept, never followed, so it changes nothing else).
     void LoadDefinitions(std::string_view aFolder);
 
     // The definition of that name, or null (also for a null name).
@@ -41,6 +42,7 @@ public:
     size_t GetDefinitionCount() const { return myDefinitions.size(); }
 
 private:
+    void ReportParentCycles() const;
     void LoadFolder(const std::filesystem::path& aFolder, const std::filesystem::path& aAssetsFolder);
 
     std::unordered_map<StringId, std::unique_ptr<SceneObjectDefinition>, StringIdHash> myDefinitions;

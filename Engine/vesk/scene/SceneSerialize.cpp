@@ -6,10 +6,12 @@
 
 #include "WinFS/AssetPath.h"
 #include "vesk/core/Assert.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/settings/Settings.h"
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 namespace Orv
 {
@@ -95,6 +97,10 @@ bool LoadScene(const char* aPath, Scene& aScene)
     folder = WinFS::ResolveOnDisk(folder);
     if (!fs::exists(folder))
     {
+        // The scene file itself is never read, so this is the only sign that the scene was named wrongly or its
+        // objects were not copied along.
+        ReportOnce("Scene " + std::string(aPath) + ": the folder " + folder.string() +
+                   " with its objects is missing; the scene has no objects");
         return true;
     }
 

@@ -3,6 +3,7 @@
 
 #include "vesk/core/Assert.h"
 #include "vesk/core/JsonNumber.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/core/TextConvert.h"
 
 #include "Win32/WorkingDirectory.h"
@@ -10,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,9 @@ namespace Orv
 namespace
 {
 using json = nlohmann::json;
+
+// The largest texture side the device makes, and so the largest back buffer.
+constexpr uint32_t LARGEST_BACK_BUFFER = 16384;
 
 struct AssetPaths
 {
@@ -70,9 +76,10 @@ float RequiredFloat(const json* aParent, const char* aKey)
     return value != nullptr ? JsonNumber::Float(*value) : json(nullptr).get<float>();
 }
 
-// Any JSON number or boolean; a fraction is truncated toward zero and the result wraps to 32 bits as the
-// integer conversion would. Non-finite and out-of-range floats give 0 rather than an undefined conversion.
-uint32_t ReadUnsigned(const json* aParent, const char* aKey)
+// One side of a size as the file writes it: any JSON number or boolean, a fraction truncated toward zero, true
+// as 1. Beyond the 64-bit range it is held at the range's ends, and NaN is 0, so a side that is far too large
+// or negative stays so rather than wrapping into a size that looks sound.
+int64_t ReadSide(const json* aParent, const char* aKey)
 {
     const json* value = Find(aParent, aKey);
     if (value == nullptr)
@@ -81,34 +88,50 @@ uint32_t ReadUnsigned(const json* aParent, const char* aKey)
     }
     if (value->is_number_float())
     {
-        const double number = value->get<double>();
-        if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
-        {
-            return 0;
-        }
-        return static_cast<uint32_t>(static_cast<int64_t>(number));
-    }
-    if (value->is_number_integer() && !value->is_number_unsigned())
-    {
-        return static_cast<uint32_t>(value->get<int64_t>());
+        const double number = std::trunc(value->get<double>());
+        return std::isnan(number) ? 0 : static_cast<int64_t>(std::clamp(number, -9.2e18, 9.2e18));
     }
     if (value->is_number_unsigned())
     {
-        return static_cast<uint32_t>(value->get<uint64_t>());
+        return static_cast<int64_t>(std::min<uint64_t>(value->get<uint64_t>(), INT64_MAX));
+    }
+    if (value->is_number_integer())
+    {
+        return value->get<int64_t>();
     }
     if (value->is_boolean())
     {
-        return value->get<bool>() ? 1u : 0u;
+        return value->get<bool>() ? 1 : 0;
     }
     // Anything else raises the library's "type must be number" error.
     return value->get<uint32_t>();
 }
 
-Vector2<uint32_t> ReadSize(const json* aSize)
+std::string SizeText(Vector2<uint32_t> aSize)
 {
-    const uint32_t width = ReadUnsigned(aSize, "w");
-    const uint32_t height = ReadUnsigned(aSize, "h");
-    return {width, height};
+    return std::to_string(aSize.x) + " x " + std::to_string(aSize.y);
+}
+
+// The size under a "window_settings" key. A side below 1 (zero or negative, which would otherwise wrap to four
+// billion), or beyond aLargest when that is not 0, is refused with one line that names the file and the key,
+// and aDefault is used. A side beyond 32 bits is held at the largest 32-bit value rather than wrapped.
+Vector2<uint32_t> ReadSize(const json* aSize, const char* aKey, uint32_t aLargest, Vector2<uint32_t> aDefault,
+                           const std::string& aFile)
+{
+    const int64_t width = ReadSide(aSize, "w");
+    const int64_t height = ReadSide(aSize, "h");
+    const bool tooSmall = width < 1 || height < 1;
+    const bool tooLarge = aLargest != 0 && (width > aLargest || height > aLargest);
+    if (!tooSmall && !tooLarge)
+    {
+        return {static_cast<uint32_t>(std::min<int64_t>(width, UINT32_MAX)),
+                static_cast<uint32_t>(std::min<int64_t>(height, UINT32_MAX))};
+    }
+    const std::string why = tooSmall ? "not a size (each side must be at least 1)"
+                                     : "larger than the largest back buffer (" + SizeText({aLargest, aLargest}) + ")";
+    ReportOnce(aFile + ": \"window_settings\".\"" + aKey + "\" " + aSize->at("w").dump() + " x " +
+               aSize->at("h").dump() + " is " + why + "; using " + SizeText(aDefault));
+    return aDefault;
 }
 
 // Walks a word list: each element of an array, or the single value. Every element must be a string.
@@ -198,7 +221,7 @@ void ReadMultiSampling(const json* aValue, MultiSampling& aResult)
 }
 
 // Stores the keys in the order of the format, so a failing key leaves every earlier one stored.
-void ReadDocument(const json& aDocument, EngineCreateParameters& aParameters)
+void ReadDocument(const json& aDocument, EngineCreateParameters& aParameters, const std::string& aFile)
 {
     AssetPaths& paths = GetAssetPaths();
     if (const json* assets = Find(&aDocument, "assets_path"))
@@ -229,16 +252,22 @@ void ReadDocument(const json& aDocument, EngineCreateParameters& aParameters)
         aParameters.myClearColor = {r, g, b, a};
     }
 
+    // The back buffer may be larger than the window (it is scaled to it), up to the largest texture the device
+    // makes. Whether the window fits the display is for the start to tell: the display is not asked here.
+    const EngineCreateParameters defaults;
     const json* windowSize = Find(window, "window_size");
     const json* renderSize = Find(window, "render_size");
     if (windowSize != nullptr)
     {
-        aParameters.myWindowSize = ReadSize(windowSize);
-        aParameters.myRenderSize = renderSize != nullptr ? ReadSize(renderSize) : aParameters.myWindowSize;
+        aParameters.myWindowSize = ReadSize(windowSize, "window_size", 0, defaults.myWindowSize, aFile);
+        aParameters.myRenderSize = renderSize != nullptr ? ReadSize(renderSize, "render_size", LARGEST_BACK_BUFFER,
+                                                                    defaults.myRenderSize, aFile)
+                                                         : aParameters.myWindowSize;
     }
     else if (renderSize != nullptr)
     {
-        aParameters.myRenderSize = ReadSize(renderSize);
+        aParameters.myRenderSize =
+            ReadSize(renderSize, "render_size", LARGEST_BACK_BUFFER, defaults.myRenderSize, aFile);
         aParameters.myWindowSize = aParameters.myRenderSize;
     }
 
@@ -295,7 +324,7 @@ bool LoadSettings(const std::string& aFileName)
     stream >> document;
     stream.close();
 
-    ReadDocument(document, GetEngineCreateParameters());
+    ReadDocument(document, GetEngineCreateParameters(), "settings/" + fileName);
     return true;
 }
 

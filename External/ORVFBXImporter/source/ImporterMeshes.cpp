@@ -115,7 +115,8 @@ FBXVertex BuildVertex(FbxMesh* aMesh, int aPolygon, int aCorner, int aControlPoi
     const int uvIndex = aMesh->GetTextureUVIndex(aPolygon, aCorner, FbxLayerElement::eTextureDiffuse);
     for (int set = 0; set < uvSets; ++set)
     {
-        // One index serves every set; a set too short for it (or no index at all) leaves its UV at 0.
+        // One index serves every set; a set too short for it (or no index at all) leaves its UV at 0 rather than
+        // reading past the set's values.
         const auto& values = aMesh->GetElementUV(set)->GetDirectArray();
         if (uvIndex >= 0 && uvIndex < values.GetCount())
         {
@@ -295,7 +296,8 @@ bool LoadMeshNode(FbxScene* aScene, FbxNode* aNode, FBXSkeleton& aSkeleton, std:
             for (int c = 0; c < skin->GetClusterCount(); ++c)
             {
                 FbxCluster* cluster = skin->GetCluster(c);
-                // A cluster bound to no node has no joint to name.
+                // A cluster bound to no node has no joint to name: it is skipped, and its points keep what the
+                // other clusters give them, instead of the name being read through a null link.
                 if (cluster->GetLink() == nullptr)
                 {
                     continue;
@@ -369,6 +371,8 @@ bool LoadMeshNode(FbxScene* aScene, FbxNode* aNode, FBXSkeleton& aSkeleton, std:
             {
                 continue;
             }
+            // Three corners are read from each polygon; a point or a line left by triangulation has fewer, and
+            // reading a third would take the next polygon's corner (or go past the last).
             if (mesh->GetPolygonSize(p) < 3)
             {
                 continue;

@@ -205,8 +205,9 @@ void Player::Die(Orv::Vector2<float> aDirection)
     {
         myState = PlayerState::DeadRoof;
     }
-    // The death clip plays at once, whatever one-shot clip held the animator, and a running failed jump no
-    // longer hands the player back to idle. A charge dies with the player.
+    // The death clip plays at once, whatever one-shot clip held the animator: only its end respawns the player,
+    // so a landing or bounce clip still holding it would delay the respawn, and the end of a failed jump would
+    // set the player idle in mid-death and the respawn would never come. A charge dies with the player.
     myClipLocked = false;
     myFailJumpLocked = false;
     myFailJumpActive = false;
@@ -263,6 +264,7 @@ void Player::UpdateState()
             myState = PlayerState::Idle;
             myIdleStartTime = now;
             AudioManager::GetInstance()->PlayOneShot(IsInWater(y) ? SOUND_LAND_IN_WATER : SOUND_LAND);
+            // Started only once moved, so every landing's dust rises at that landing, not where the last one was.
             myLandEmitter.SetPosition({myPlayerPosition.x + 50.0f, y - 100.0f, 0.0f});
             myLandEmitter.Play();
         }
@@ -290,7 +292,8 @@ void Player::UpdateState()
     {
         return;
     }
-    // A deadly landing in the frame a trigger's landing correction ran keeps the trigger for after the respawn.
+    // A deadly landing in the frame a trigger's landing correction ran keeps the trigger for after the respawn:
+    // starting the sequence now would replace the death state, and the player would never respawn.
     if (myTriggerHit && !myLandingCorrectionPending && !IsDeadState())
     {
         StartScriptedEvent();

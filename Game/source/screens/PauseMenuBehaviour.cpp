@@ -169,12 +169,14 @@ bool PauseMenuBehaviour::ActOnButtons()
     {
         Leave();
         Menu::ChangeScene("TitleScene.kvs");
+        Menu::SetTimeScale(1.0f);
         return false;
     }
     // Asked once each: every true answer plays the press sound.
     if (const int level = Menu::AskLevelButtons(myCanvas); level != 0)
     {
         Leave();
+        Menu::SetTimeScale(1.0f);
         gSelectedLevel = level;
         Menu::ChangeScene("MainGame.kvs");
         return false;
@@ -190,7 +192,6 @@ void PauseMenuBehaviour::Leave()
     {
         AudioManager::GetInstance()->Stop(id, true);
     }
-    Menu::SetTimeScale(1.0f);
 }
 
 void PauseMenuBehaviour::FadeNotice()

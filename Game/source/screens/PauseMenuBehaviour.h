@@ -30,7 +30,8 @@ private:
     void Resume();
     // Step after step of the open menu; false when the update ends here.
     bool ActOnButtons();
-    // Back to full volume, every level and pause sound stopped and the clock running: before leaving the level.
+    // Back to full volume and every level and pause sound stopped: before leaving the level. The caller restarts
+    // the clock.
     void Leave();
     void FadeNotice();
     void ShowSelectedLevel();

@@ -18,7 +18,7 @@
 #include "vesk/UI/UICanvas.h"
 #include "vesk/UI/UIElement.h"
 #include "vesk/UI/UILayout.h"
-#include "vesk/core/Assert.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/graphics/Camera.h"
 
 #include <algorithm>
@@ -148,10 +148,14 @@ void NpcBehaviour::Init(std::vector<Orv::ScenePropertyDefinition>& aProperties,
     gNpcRegistry.push_back(this);
     myIsRegistered = true;
 
-    const nlohmann::json document = LoadNpcDocument(FindGameFile("NPCS.json"));
+    const std::filesystem::path npcFile = FindGameFile("NPCS.json");
+    const nlohmann::json document = LoadNpcDocument(npcFile);
     NpcData data;
-    const bool foundNPC = FindNpcData(document, myId, data);
-    ORV_ASSERT(foundNPC);
+    if (!FindNpcData(document, myId, data))
+    {
+        Orv::ReportOnce(npcFile.string() + ": no entry has the \"NpcID\" \"" + myId + "\" of the NPC \"" +
+                        GetObjectNameForMessages() + "\"; it has no lines and no animation");
+    }
     myTextCharTime = data.myTextCharTime;
     myDialoguePauseTime = data.myDialoguePauseTime;
     myRandomizeDialogueOrder = data.myRandomizeDialogueOrder;
@@ -245,8 +249,8 @@ void NpcBehaviour::Update()
     {
         const bool forcedStart =
             gForcedDialogueActive && gForcedLineIndex < static_cast<int>(gForcedDialogueLines.size());
-        if (forcedStart || (GetDistanceToPlayer() < myInteractionRadius &&
-                            myLineIndex < static_cast<int>(myDialogues.size())))
+        if (forcedStart ||
+            (GetDistanceToPlayer() < myInteractionRadius && myLineIndex < static_cast<int>(myDialogues.size())))
         {
             StartDialogue();
         }
@@ -315,7 +319,8 @@ void NpcBehaviour::PointArrow()
         x = Orv::FMath::Clamp(x, -halfWidth, halfWidth);
     }
     Orv::UIElementCommonData& arrow = gElements.myArrowElement->myCommon;
-    // The screen offset is in render pixels, the element position in the canvas's reference pixels.
+    // The screen offset is in render pixels, the element position in the canvas's reference pixels: converted,
+    // the arrow points at the NPC at any window size, not only at the reference resolution.
     const Orv::Vector2<int> reference = gDialogueCanvas->GetUICanvas() != nullptr
                                             ? gDialogueCanvas->GetUICanvas()->myReferenceResolution
                                             : Orv::Vector2<int>{1920, 1080};
@@ -466,7 +471,8 @@ void NpcBehaviour::StopTalking(int aIndex)
     npc->myLineIndex = 999;
     npc->myIsStopped = true;
     npc->SwitchClip("Idle");
-    // Only the box's owner, or nobody, hides it: another NPC's running dialogue stays on screen.
+    // Only the box's owner, or nobody, hides it: the player stops the knight wherever it stands, and another
+    // NPC's dialogue running at that moment would otherwise vanish mid-line while that NPC goes on typing it.
     if (gActiveNpcIndex == aIndex || gActiveNpcIndex == -1)
     {
         gDialogueVisible = false;

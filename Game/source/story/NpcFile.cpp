@@ -22,7 +22,8 @@ int ReadFrameNumber(const nlohmann::json& aValue)
     if (aValue.is_number_float())
     {
         const double value = std::trunc(aValue.get<double>());
-        return static_cast<int>(std::clamp(value, static_cast<double>(LOWEST_FRAME), static_cast<double>(HIGHEST_FRAME)));
+        return static_cast<int>(
+            std::clamp(value, static_cast<double>(LOWEST_FRAME), static_cast<double>(HIGHEST_FRAME)));
     }
     if (aValue.is_number_unsigned())
     {
@@ -96,7 +97,7 @@ nlohmann::json LoadNpcDocument(const std::filesystem::path& aFile)
         return nlohmann::json::parse(ReadWholeFile(aFile));
     }
     nlohmann::json document = MakeDefaultNpcDocument();
-    WriteWholeFile(aFile, document.dump(4));
+    WriteDefaultFile(aFile, document.dump(4));
     return document;
 }
 

@@ -181,6 +181,8 @@ TEST_F(CollisionsTest, StaticCollidersNearAPointInBisectionOrder)
     EXPECT_EQ(sorted, (std::vector<float>{-300, -200, -100, 0, 100, 199, 200, 201}));
     // lo 0, hi 7: mid 3 (height 0) is inside [-200, 200]; then downwards to -200, upwards to 200.
     EXPECT_EQ(BaseCollisions::GetStaticCollidersNear({0.0f, 0.0f, 0.0f}), (std::vector<int>{3, 2, 1, 4, 5, 6}));
+    // [-350, 50]: mid 3 again; the walk down reaches the lowest piece, entry 0.
+    EXPECT_EQ(BaseCollisions::GetStaticCollidersNear({0.0f, -150.0f, 0.0f}), (std::vector<int>{3, 2, 1, 0}));
     EXPECT_EQ(BaseCollisions::GetStaticCollidersNear({0.0f, -500.0f, 0.0f}), (std::vector<int>{0}));
     EXPECT_TRUE(BaseCollisions::GetStaticCollidersNear({0.0f, -501.0f, 0.0f}).empty());
     EXPECT_TRUE(BaseCollisions::GetStaticCollidersNear({0.0f, 5000.0f, 0.0f}).empty());

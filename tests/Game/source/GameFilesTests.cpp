@@ -3,6 +3,8 @@
 
 #include "GameFiles.h"
 
+#include "vesk/core/ReportOnce.h"
+
 #include <filesystem>
 
 using namespace GameTest;
@@ -41,14 +43,28 @@ TEST_F(GameFilesTest, AWriteReplacesTheFileWholeAndAFailedOneKeepsTheEarlierFile
 
     // The temporary name is taken by a folder, so nothing can be written: the earlier file stays as it was.
     myFolder.MakeFolder("NPCS.json.tmp");
-    EXPECT_FALSE(WriteWholeFile(file, "third"));
+    std::string reason;
+    EXPECT_FALSE(WriteWholeFile(file, "third", &reason));
+    EXPECT_EQ(reason, "cannot create " + file.string() + ".tmp: Is a directory");
     EXPECT_EQ(ReadWholeFile(file), "second, longer");
     EXPECT_TRUE(std::filesystem::is_directory(myFolder.GetPath() / "NPCS.json.tmp"));
 
     // Nor can a file be renamed over a folder: the temporary goes, the folder stays.
     myFolder.MakeFolder("Taken");
-    EXPECT_FALSE(WriteWholeFile(myFolder.GetPath() / "Taken", "text"));
+    EXPECT_FALSE(WriteWholeFile(myFolder.GetPath() / "Taken", "text", &reason));
+    EXPECT_EQ(reason.rfind("cannot rename " + (myFolder.GetPath() / "Taken.tmp").string() + " to ", 0), 0u) << reason;
     EXPECT_TRUE(std::filesystem::is_directory(myFolder.GetPath() / "Taken"));
     EXPECT_FALSE(std::filesystem::exists(myFolder.GetPath() / "Taken.tmp"));
+
+    // A default that cannot be written is told once with its reason; the earlier file stays.
+    Orv::ReportOnceTest::Forget();
+    testing::internal::CaptureStdout();
+    WriteDefaultFile(file, "default");
+    WriteDefaultFile(file, "default");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to write " + file.string() + " (cannot create " +
+                                                          file.string() +
+                                                          ".tmp: Is a directory); its default content is used "
+                                                          "without being saved\n");
+    EXPECT_EQ(ReadWholeFile(file), "second, longer");
 }
 } // namespace

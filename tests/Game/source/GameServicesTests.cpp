@@ -1,5 +1,5 @@
-// The game services made on first use: the order the slots are filled in, the game camera and the play state
-// they start with.
+// The game services made on first use: the slots they fill, a broken level-colour file kept as the start's
+// failure, the game camera and the play state they start with.
 #include "GameTestSupport.h"
 
 #include "AudioManager.h"
@@ -8,7 +8,6 @@
 #include "vesk/graphics/Camera.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 using namespace GameTest;
 
@@ -18,7 +17,7 @@ class GameServicesTest : public GameFixture
 {
 };
 
-TEST_F(GameServicesTest, SlotsFillInOrderAndTheCameraLooksAtTheLevel)
+TEST_F(GameServicesTest, SlotsFillAroundABrokenColourFileAndTheCameraLooksAtTheLevel)
 {
     gHardcoreMode = true;
     gDeathCount = 7;
@@ -26,26 +25,23 @@ TEST_F(GameServicesTest, SlotsFillInOrderAndTheCameraLooksAtTheLevel)
     GameServices::myRenderMode = 0;
     GameServices::myInputManager.reset();
 
-    // A broken level-colour file stops the construction at the level colours: everything made before them is
-    // there, nothing made after them is.
+    // A broken level-colour file is kept as the start's failure, one line naming the file, rather than thrown
+    // through the window procedure: every other slot is filled, the colours' stays empty.
     myFolder.Write("YLevelColors.json", "{");
     testing::internal::CaptureStdout();
-    EXPECT_THROW(GameServices::GetInstance(), nlohmann::json::parse_error);
-    testing::internal::GetCapturedStdout();
+    EXPECT_NO_THROW(GameServices::GetInstance());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string colours = (myFolder.GetPath() / "YLevelColors.json").string();
+    EXPECT_EQ(
+        GameServices::GetStartFailure().rfind("Failed to load " + colours + ": [json.exception.parse_error.101]", 0),
+        0u)
+        << GameServices::GetStartFailure();
+    EXPECT_EQ(GameServices::GetStartFailure().find('\n'), std::string::npos);
     EXPECT_NE(GameServices::myInputManager, nullptr);
     EXPECT_NE(GameServices::mySceneHandler, nullptr);
     EXPECT_NE(GameServices::myCamera, nullptr);
     EXPECT_NE(GameServices::myAudioManager, nullptr);
     EXPECT_EQ(GameServices::myYLevelColors, nullptr);
-    EXPECT_EQ(GameServices::myCursor, nullptr);
-    EXPECT_EQ(GameServices::myCanvasRegistry, nullptr);
-    EXPECT_TRUE(gHardcoreMode);
-
-    std::filesystem::remove(myFolder.GetPath() / "YLevelColors.json");
-    testing::internal::CaptureStdout();
-    GameServices::GetInstance();
-    testing::internal::GetCapturedStdout();
-    EXPECT_NE(GameServices::myYLevelColors, nullptr);
     EXPECT_NE(GameServices::myCursor, nullptr);
     EXPECT_NE(GameServices::myCanvasRegistry, nullptr);
     EXPECT_FALSE(gHardcoreMode);

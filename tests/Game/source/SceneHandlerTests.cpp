@@ -5,6 +5,7 @@
 #include "Collisions.h"
 
 #include "vesk/UI/UIElementKinds.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/graphics/Camera.h"
 
 #include <atomic>
@@ -184,6 +185,46 @@ public:
     std::unique_ptr<BoxCollider2D> myCollider;
 };
 
+TEST_F(SceneHandlerTest, ObjectsWithoutADefinitionAndALevelWithoutACheckpointAreToldOnce)
+{
+    // "Thing" is defined and made; "Thing2" has a behaviour but no definition; "Typo" has neither.
+    myFolder.Write("Objects/Thing.kvo", R"({"parent-object-definition": ""})");
+    WriteObject("Defs.kvs", 1, "known", "Thing", 0.0f);
+    WriteObject("Defs.kvs", 2, "undefined", "Thing2", 0.0f);
+    WriteObject("Defs.kvs", 3, "misspelt", "Typo", 0.0f);
+    WriteObject("Defs.kvs", 4, "hero", "Hero", 0.0f);
+    myFolder.Write("Objects/Hero.kvo", R"({"parent-object-definition": ""})");
+    RegisterProbeAs({"Thing", "Thing2", "Hero"});
+    SceneHandler::ourPlayerPredicateForTesting = [](const BehaviourBase& aBehaviour) {
+        return aBehaviour.GetSceneObject()->name == "hero";
+    };
+    Orv::ReportOnceTest::Forget();
+    SceneHandler& handler = MakeHandler();
+    testing::internal::CaptureStdout();
+    handler.LoadScene("Defs.kvs");
+    handler.LoadScene("Defs.kvs");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    const char* lines[] = {
+        "Scene Defs.kvs: object \"undefined\" names the object definition \"Thing2\", which no .kvo file defines; its "
+        "behaviour starts without properties\n",
+        "Scene Defs.kvs: object \"misspelt\" names the object definition \"Typo\", which no .kvo file defines; the "
+        "object is left out\n",
+        "Scene Defs.kvs: a player but no checkpoint; every death takes the player back to where it started\n",
+    };
+    for (const char* line : lines)
+    {
+        const size_t first = output.find(line);
+        EXPECT_NE(first, std::string::npos) << line << output;
+        EXPECT_EQ(output.find(line, first + 1), std::string::npos) << "told twice: " << line;
+    }
+    EXPECT_EQ(output.find("\"known\""), std::string::npos) << output;
+    // The failure paths are the loader's own: the undefined object is made, the misspelt one is not.
+    ASSERT_EQ(handler.GetBehaviours().size(), 3u);
+    EXPECT_NE(Find("undefined"), nullptr);
+    EXPECT_EQ(Find("misspelt"), nullptr);
+}
+
 TEST_F(SceneHandlerTest, ABehaviourThatFailsToStartIsDroppedAlone)
 {
     WriteObject("Start.kvs", 1, "first", "Thing", 0.0f);
@@ -198,8 +239,7 @@ TEST_F(SceneHandlerTest, ABehaviourThatFailsToStartIsDroppedAlone)
     handler.LoadScene("Start.kvs");
     const std::string output = testing::internal::GetCapturedStdout();
 
-    EXPECT_NE(output.find("Failed to start Broken in scene Start.kvs: LandParticle.kvp is broken\n"),
-              std::string::npos)
+    EXPECT_NE(output.find("Failed to start Broken in scene Start.kvs: LandParticle.kvp is broken\n"), std::string::npos)
         << output;
     ASSERT_EQ(handler.GetBehaviours().size(), 2u);
     EXPECT_EQ(handler.GetBehaviours()[0]->GetSceneObject()->name, "first");

@@ -153,9 +153,19 @@ TEST(YLevelColors, EvaluatePicksTheNearestKeysAndBlends)
 
 TEST(YLevelColors, GettersKeepTheLastNonZeroColour)
 {
+    // Black to white over 0 to 1000 behind, a constant red for characters; each list keeps its own last colour.
     Orv::Test::TempFolder folder;
-    YLevelColors colors(folder.GetPath() / "YLevelColors.json");
-    const Color near = colors.GetBackgroundColor(3000.0f);
-    ExpectColor(colors.GetBackgroundColor(200000.0f), near);
+    YLevelColors colors(folder.Write("YLevelColors.json", R"({"Colors":{
+        "Background":[{"YLevel":0,"Color":[0,0,0,1]},{"YLevel":1000,"Color":[1,1,1,1]}],
+        "Character":[{"YLevel":0,"Color":[1,0,0,1]},{"YLevel":1000,"Color":[1,0,0,1]}]}})"));
+    // Nothing found and nothing kept yet: the start value.
     ExpectColor(colors.GetCharacterColor(-200000.0f), Color(0, 0, 0, 0));
+    ExpectColor(colors.GetBackgroundColor(500.0f), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    ExpectColor(colors.GetBackgroundColor(200000.0f), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    ExpectColor(colors.GetBackgroundColor(250.0f), Color(0.25f, 0.25f, 0.25f, 1.0f));
+    ExpectColor(colors.GetBackgroundColor(-200000.0f), Color(0.25f, 0.25f, 0.25f, 1.0f));
+    ExpectColor(colors.GetCharacterColor(-200000.0f), Color(0, 0, 0, 0));
+    ExpectColor(colors.GetCharacterColor(100.0f), Color(1, 0, 0, 1));
+    ExpectColor(colors.GetCharacterColor(200000.0f), Color(1, 0, 0, 1));
+    ExpectColor(colors.GetBackgroundColor(200000.0f), Color(0.25f, 0.25f, 0.25f, 1.0f));
 }

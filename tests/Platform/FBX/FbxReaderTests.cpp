@@ -14,7 +14,8 @@ using namespace Orv::Test;
 
 namespace
 {
-// Written by hand: a quad with indexed UVs under a translated node, and a rotated joint below it.
+// Written by hand: a quad with indexed UVs and per-point normals under a translated node, a rotated joint below
+// it, and an embedded clip whose content list starts with a comma, as exporters write them.
 constexpr const char* HAND_WRITTEN_ASCII = R"(; FBX 7.4.0 project file
 ; Written by hand for the reader tests.
 FBXHeaderExtension:  {
@@ -49,6 +50,15 @@ Objects:  {
 				a: 3,2,1,0
 			}
 		}
+		LayerElementNormal: 0 {
+			Version: 101
+			Name: ""
+			MappingInformationType: "ByVertice"
+			ReferenceInformationType: "Direct"
+			Normals: *12 {
+				a: 0,0,1,0,0,1,0,1,0,0,0,1
+			}
+		}
 	}
 	Model: 20, "Model::Quad", "Mesh" {
 		Version: 232
@@ -62,6 +72,10 @@ Objects:  {
 		Properties70:  {
 			P: "Lcl Rotation", "Lcl Rotation", "", "A",0,0,90
 		}
+	}
+	Video: 40, "Video::Wall", "Clip" {
+		Type: "Clip"
+		Content: , "iVBORw0KGgo="
 	}
 }
 Connections:  {
@@ -173,6 +187,11 @@ TEST(FbxReader, HandWrittenAsciiReadsAsWorkedOut)
     EXPECT_EQ(shading->myValues[0].myType, 'C');
     EXPECT_EQ(shading->myValues[0].AsInteger(), 1);
     EXPECT_EQ(document.myRoot.FindChild("Connections")->myChildren.size(), 3u); // the comment is no record
+    // The comma before the content is an empty slot: the text is the record's one value.
+    const FbxFile::Record* content = objects->FindChild("Video")->FindChild("Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->myValues.size(), 1u);
+    EXPECT_EQ(content->myValues[0].AsText(), "iVBORw0KGgo=");
 
     TempFolder folder;
     ImportedScene scene(folder.Write("Hand.fbx", HAND_WRITTEN_ASCII));
@@ -197,6 +216,10 @@ TEST(FbxReader, HandWrittenAsciiReadsAsWorkedOut)
     EXPECT_EQ(mesh->GetUVLayerCount(), 1);
     EXPECT_EQ(mesh->GetTextureUVIndex(0, 0), 3); // the index array reversed the UVs
     EXPECT_EQ(mesh->GetElementUV(0)->GetDirectArray().GetAt(3), FbxVector2(0, 1));
+    // "ByVertice": one normal per control point, point 2's turned to +y.
+    ASSERT_EQ(mesh->GetElementNormalCount(), 1);
+    EXPECT_EQ(mesh->GetElementNormal(0)->GetMappingMode(), FbxLayerElement::eByControlPoint);
+    EXPECT_EQ(mesh->GetElementNormal(0)->GetDirectArray().GetAt(2), FbxVector4(0, 1, 0, 0));
 
     // The joint turns 90 degrees about z under a parent moved to (5, 0, -2.5): its x axis points along +y, its y
     // axis along -x, and it sits at the parent's origin.

@@ -198,7 +198,7 @@ const Grid GRIDS[] = {
 };
 } // namespace
 
-TEST(GameContentGenerator, TwoRunsWriteTheSameBytes)
+TEST(GameContentGenerator, TwoRunsWriteTheSameBytesAndTheFilesTheManifestNames)
 {
     // The build ran the generator once; a second run into a fresh folder must match it file for file.
     Orv::Test::TempFolder folder;
@@ -209,8 +209,9 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytes)
                                 manifest.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadBytes(manifest), ReadBytes(ORV_ART_MANIFEST));
-    EXPECT_EQ(ReadBytes(folder.GetPath() / "T_icon.ico"), ReadBytes(GENERATED / "T_icon.ico"));
-    int files = 0;
+    const std::string icon = ReadBytes(folder.GetPath() / "T_icon.ico");
+    EXPECT_EQ(icon, ReadBytes(GENERATED / "T_icon.ico"));
+    std::set<std::string> written;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
     {
         if (!entry.is_regular_file() || entry.path().extension() != ".png")
@@ -219,9 +220,48 @@ TEST(GameContentGenerator, TwoRunsWriteTheSameBytes)
         }
         const std::filesystem::path relative = std::filesystem::relative(entry.path(), game);
         EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(GAME / relative)) << relative;
-        ++files;
+        written.insert(relative.generic_string());
     }
-    EXPECT_EQ(files, static_cast<int>(Manifest()["sheets"].size()));
+
+    // Every picture written is a sheet of the fresh manifest, of the size it records (read from the file's own
+    // header: a PNG's first chunk gives width and height, big-endian, at bytes 16 and 20), and every sheet has
+    // its file.
+    const auto u32 = [](const std::string& aBytes, size_t aAt, bool aBigEndian) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const uint32_t byte = static_cast<uint8_t>(aBytes[aAt + i]);
+            value |= aBigEndian ? byte << (8 * (3 - i)) : byte << (8 * i);
+        }
+        return value;
+    };
+    std::set<std::string> listed;
+    const nlohmann::json fresh = nlohmann::json::parse(ReadBytes(manifest));
+    for (const nlohmann::json& sheet : fresh["sheets"])
+    {
+        const std::string path = sheet["path"];
+        listed.insert(path);
+        SCOPED_TRACE(path);
+        const std::string bytes = ReadBytes(game / path);
+        ASSERT_GE(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(u32(bytes, 16, true), sheet["width"].get<uint32_t>());
+        EXPECT_EQ(u32(bytes, 20, true), sheet["height"].get<uint32_t>());
+    }
+    EXPECT_EQ(written, listed);
+
+    // The icon: reserved 0, type 1 (icon), one entry of 64 x 64 at 32 bits whose PNG data fills the rest of the
+    // file from byte 22 on.
+    ASSERT_GT(icon.size(), 22u + 24u);
+    EXPECT_EQ(u32(icon, 0, false), 1u << 16);
+    EXPECT_EQ(icon.substr(4, 6), std::string("\x01\x00\x40\x40\x00\x00", 6));
+    EXPECT_EQ(u32(icon, 10, false), 1u | 32u << 16); // one plane, 32 bits a pixel
+    EXPECT_EQ(u32(icon, 14, false), static_cast<uint32_t>(icon.size() - 22u));
+    EXPECT_EQ(u32(icon, 18, false), 22u);
+    EXPECT_EQ(icon.substr(22, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(u32(icon, 22 + 16, true), 64u);
+    EXPECT_EQ(u32(icon, 22 + 20, true), 64u);
 }
 
 TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)

@@ -1,5 +1,5 @@
 // The generated sounds and banks: every sound id has its event, loops loop without a seam, every file has
-// signal, and generation is reproducible.
+// signal, generation is reproducible, and a fresh run writes the headers, lengths and pitch each sound is made to.
 #include "FMOD/StudioApi.h"
 #include "FMOD/TestSeams.h"
 #include "SoundIds.h"
@@ -101,7 +101,7 @@ TEST(SoundGenerator, EverySoundHasSignalAndLoopsJoinWithoutAJump)
     EXPECT_EQ(files, 36) << "one file per sound id";
 }
 
-TEST(SoundGenerator, GenerationIsReproducible)
+TEST(SoundGenerator, GenerationIsReproducibleAndWritesWhatEachSoundIs)
 {
     Orv::Test::TempFolder folder;
     const std::string command = std::string("\"") + ORV_SOUNDGEN_EXE + "\" \"" + folder.GetPath().string() + "\"";
@@ -111,4 +111,60 @@ TEST(SoundGenerator, GenerationIsReproducible)
     {
         EXPECT_EQ(ReadBytes(folder.GetPath() / name), ReadBytes(GENERATED / name)) << name;
     }
+
+    // Canonical PCM headers (mono, 48 kHz, 16 bits: 96000 bytes a second, 2 per frame) and the lengths the
+    // sounds are made to: a 0.15 s jump, a 1.5 s rock fall, a 4 s rain loop, and four bars at 90 beats a minute.
+    const struct
+    {
+        const char* myName;
+        uint32_t myFrames;
+    } sounds[] = {{"Sounds/00_Jump.wav", 7200},
+                  {"Sounds/09_RocksFalling.wav", 72000},
+                  {"Sounds/23_Rain.wav", 192000},
+                  {"Sounds/35_NEWLevel4.wav", 512000}};
+    const auto u32 = [](const std::string& aBytes, size_t aAt) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(aBytes[aAt]) | static_cast<uint8_t>(aBytes[aAt + 1]) << 8 |
+                                     static_cast<uint8_t>(aBytes[aAt + 2]) << 16 |
+                                     static_cast<uint32_t>(static_cast<uint8_t>(aBytes[aAt + 3])) << 24);
+    };
+    for (const auto& sound : sounds)
+    {
+        SCOPED_TRACE(sound.myName);
+        const std::string bytes = ReadBytes(folder.GetPath() / sound.myName);
+        ASSERT_EQ(bytes.size(), 44u + 2u * sound.myFrames);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(u32(bytes, 4), 36u + 2u * sound.myFrames);
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(u32(bytes, 16), 16u);
+        EXPECT_EQ(u32(bytes, 20), 1u | 1u << 16); // PCM, one channel
+        EXPECT_EQ(u32(bytes, 24), 48000u);
+        EXPECT_EQ(u32(bytes, 28), 96000u);
+        EXPECT_EQ(u32(bytes, 32), 2u | 16u << 16); // 2 bytes a frame, 16 bits
+        EXPECT_EQ(bytes.substr(36, 4), "data");
+        EXPECT_EQ(u32(bytes, 40), 2u * sound.myFrames);
+    }
+
+    // The jump is a square wave gliding from 330 to 880 Hz over 0.15 s: 0.15 x 330 x (r^t - 1) / ln r cycles by
+    // the time t, with r = 880 / 330, which is about 32 in the first half and 52 in the second, 84 in all. Each
+    // cycle changes sign twice.
+    const std::vector<int16_t> jump = ReadSamples(folder.GetPath() / "Sounds/00_Jump.wav");
+    ASSERT_EQ(jump.size(), 7200u);
+    EXPECT_EQ(jump.front(), 0); // the attack starts from silence
+    int crossings[2] = {};
+    int last = 0;
+    for (size_t i = 0; i < jump.size(); ++i)
+    {
+        if (jump[i] == 0)
+        {
+            continue;
+        }
+        const int sign = jump[i] > 0 ? 1 : -1;
+        if (last != 0 && sign != last)
+        {
+            ++crossings[i < jump.size() / 2 ? 0 : 1];
+        }
+        last = sign;
+    }
+    EXPECT_NEAR(crossings[0], 64, 2);
+    EXPECT_NEAR(crossings[1], 104, 2);
 }

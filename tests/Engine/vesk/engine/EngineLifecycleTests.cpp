@@ -2,9 +2,11 @@
 #include "vesk/engine/Engine.h"
 
 #include "vesk/drawers/SpriteDrawer.h"
+#include "vesk/engine/FileWatcher.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/model/ModelFactory.h"
 #include "vesk/settings/Settings.h"
 #include "vesk/text/Text.h"
 
@@ -228,6 +230,32 @@ TEST_F(EngineLifecycle, AResizeInTheMiddleOfAFrameBindsTheFrameStatesAgain)
     EXPECT_NE(pipeline.myPSConstantBuffers[0], nullptr);
     EXPECT_NE(pipeline.myBlendState, nullptr);
     engine->EndFrame();
+}
+
+TEST_F(EngineLifecycle, ShutdownDeletesTheModelFactoryFirstWithOrWithoutAnEngine)
+{
+    ModelFactory::GetInstance();
+    Engine::Shutdown();
+    EXPECT_EQ(ModelFactory::FindInstance(), nullptr);
+
+    // A watch callback dies with the file watcher, the first of the engine's members to go: by then the factory
+    // is gone.
+    struct Probe
+    {
+        ~Probe() { *myFactoryGone = ModelFactory::FindInstance() == nullptr; }
+        bool* myFactoryGone = nullptr;
+    };
+    bool factoryGone = false;
+    GetEngineCreateParameters().myDebugFeatures |= ToBits(DebugFeature::Filewatcher);
+    ASSERT_TRUE(Engine::Start());
+    ASSERT_NE(ModelFactory::GetInstance(), nullptr);
+    Orv::Test::TempFolder folder;
+    auto probe = std::make_shared<Probe>();
+    probe->myFactoryGone = &factoryGone;
+    ASSERT_TRUE(Engine::GetInstance()->GetFileWatcher()->Watch(folder.Write("Watched.txt", "x").string(), [probe] {}));
+    probe.reset();
+    Engine::Shutdown();
+    EXPECT_TRUE(factoryGone);
 }
 
 TEST_F(EngineLifecycle, ShutdownReleasesTheCachedShadersWithTheDevice)

@@ -203,8 +203,9 @@ TEST_F(ModelDrawerTest, SkinnedQuadFollowsItsJoint)
 }
 
 // A drawer on a device whose shader folder holds only some model shaders: Init stops at the first missing pair,
-// and drawing with a shader that never came to be does nothing instead of crashing.
-TEST(ModelDrawerInit, StopsAtTheFirstMissingShaderAndDrawsNothingWithIt)
+// and drawing with a shader that never came to be does nothing instead of crashing. With every shader there, all
+// six pairs load.
+TEST(ModelDrawerInit, StopsAtTheFirstMissingShaderAndLoadsAllSixWhenAllAreThere)
 {
     Orv::Test::TempFolder cooked;
     std::filesystem::create_directories(cooked.GetPath() / "shaders");
@@ -239,6 +240,19 @@ TEST(ModelDrawerInit, StopsAtTheFirstMissingShaderAndDrawsNothingWithIt)
             EXPECT_TRUE(drawer.GetDefaultShader()->IsLoaded());
             ASSERT_NE(drawer.GetAnimatedShader(), nullptr);
             EXPECT_FALSE(drawer.GetAnimatedShader()->IsLoaded());
+            EXPECT_EQ(drawer.GetLambertShader(), nullptr);
+        }
+        std::filesystem::copy(std::filesystem::path(ORV_GENERATED_DIR) / "cooked/shaders", cooked.GetPath() / "shaders",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        {
+            ModelDrawer drawer;
+            EXPECT_TRUE(drawer.Init());
+            for (const ModelShader* shader :
+                 {drawer.GetDefaultShader(), drawer.GetAnimatedShader(), drawer.GetLambertShader(),
+                  drawer.GetAnimatedLambertShader(), drawer.GetPbrShader(), drawer.GetAnimatedPbrShader()})
+            {
+                EXPECT_TRUE(shader != nullptr && shader->IsLoaded());
+            }
         }
         DX11::ReleaseShaderCaches();
     }

@@ -220,10 +220,11 @@ TEST_F(ModelFactoryTest, AModelBrokenByAWriteComesBackAtTheNextGoodWrite)
 
 TEST_F(ModelFactoryTest, VertexColoursAndTexturesByName)
 {
-    // Colours summing to exactly 0 become white: (0, 0, 0, 0) and (1, 0, 0, -1); (0, 0, 0, 1) stays.
+    // Colours summing to exactly 0 become white: (0, 0, 0, 0) and (1, 0, 0, -1); (0, 0, 0, 1) stays. One colour
+    // per control point, under the mapping name exporters write for it.
     FbxGen::Scene colours = Quads(1);
     FbxGen::LayerElement color;
-    color.myMapping = "ByControlPoint";
+    color.myMapping = "ByVertice";
     color.myValues = {0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 1, 0.25, 0.5, 0.75, 1};
     colours.myMeshes[0].myColors.push_back(color);
     const std::shared_ptr<Model> quad = myFactory->GetModel(Write("Colours.fbx", colours));

@@ -2,9 +2,12 @@
 #include "vesk/scene/SceneObjectDefinition.h"
 
 #include "support/TempFolder.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/settings/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 using namespace Orv;
@@ -86,6 +89,43 @@ TEST_F(SceneObjectDefinitionManagerTest, LoadsEveryKvoFileOfTheTreeOnce)
     EXPECT_EQ(sprite.pivot.y, 0.5f);
     EXPECT_EQ(player->properties[5].value.TryGet<CopyOnWriteWrapper<AnimationClipReference>>()->Get().clipPath,
               Id("Animations/Idle.fbx"));
+}
+
+TEST_F(SceneObjectDefinitionManagerTest, ACycleOfParentsIsToldOnceFromItsFirstName)
+{
+    Orv::Test::TempFolder folder;
+    UseAssets(folder.GetPath());
+    const auto write = [&](const char* aName, const char* aParent) {
+        folder.Write(std::string("Objects/") + aName + ".kvo",
+                     std::string(R"({"parent-object-definition": ")") + aParent + "\"}");
+    };
+    // A three-cycle listed from any member, a definition of its own parent, a chain that leads into the
+    // three-cycle without being part of it, and a parent that names no definition (no cycle).
+    write("Beta", "Gamma");
+    write("Gamma", "Alpha");
+    write("Alpha", "Beta");
+    write("Self", "Self");
+    write("Tail", "Beta");
+    write("Orphan", "Nowhere");
+    ReportOnceTest::Forget();
+    testing::internal::CaptureStdout();
+    for (int load = 0; load < 2; ++load)
+    {
+        SceneObjectDefinitionManager manager;
+        manager.LoadDefinitions(myAssets);
+        EXPECT_EQ(manager.GetDefinitionCount(), 6u);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string prefix = "Object definitions name each other as \"parent-object-definition\" in a cycle: ";
+    EXPECT_NE(out.find(prefix +
+                       "Alpha (Objects/Alpha.kvo) -> Beta (Objects/Beta.kvo) -> Gamma (Objects/Gamma.kvo) -> Alpha; "
+                       "the parents are not followed\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(prefix + "Self (Objects/Self.kvo) -> Self; the parents are not followed\n"), std::string::npos)
+        << out;
+    // Two lines, each once over both loads.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
 }
 
 TEST_F(SceneObjectDefinitionManagerTest, BrokenFilesRaiseTheJsonLibrarysErrors)

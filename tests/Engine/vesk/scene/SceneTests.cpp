@@ -1,4 +1,5 @@
 // Scenes: the fixture scene end to end, broken and odd folders, transforms, combined property lists and path counts.
+#include "vesk/core/ReportOnce.h"
 #include "vesk/scene/GuidRegistry.h"
 #include "vesk/scene/Scene.h"
 #include "vesk/scene/SceneObjectDefinition.h"
@@ -168,8 +169,15 @@ TEST_F(SceneTest, FolderCasesKeepWhatWasRead)
     UseAssets(folder.GetPath());
     Scene scene;
 
-    // No ".leveldata" folder: an empty scene named after the stem, and no scene file needed.
+    // No ".leveldata" folder: an empty scene named after the stem, and no scene file needed. The missing folder
+    // is told once, however often the scene loads.
+    ReportOnceTest::Forget();
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(LoadScene("Sub/Level.kvs", scene));
+    EXPECT_TRUE(LoadScene("Sub/Level.kvs", scene));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Scene Sub/Level.kvs: the folder " +
+                                                          (folder.GetPath() / "Sub/Level.leveldata").string() +
+                                                          " with its objects is missing; the scene has no objects\n");
     EXPECT_EQ(scene.name, "Level");
     EXPECT_TRUE(scene.myObjects.empty());
 

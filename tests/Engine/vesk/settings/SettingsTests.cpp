@@ -1,5 +1,6 @@
 #include "support/AssertCapture.h"
 #include "support/TempFolder.h"
+#include "vesk/core/ReportOnce.h"
 #include "vesk/settings/Settings.h"
 
 #include "Win32/WorkingDirectory.h"
@@ -107,12 +108,12 @@ TEST(LoadSettings, ReadsEachKey)
              r.myWindowSize = {800, 600};
              r.myRenderSize = {1920, 1080};
          })},
-        {"numbers truncate, booleans count, wrap like integers",
+        {"numbers truncate, booleans count",
          R"({"window_settings": {"title": "T", "window_size": {"w": 2.9, "h": true},
-             "render_size": {"w": -1.5, "h": 1e30}}})",
+             "render_size": {"w": 640.7, "h": 360}}})",
          Titled([](auto& r) {
              r.myWindowSize = {2, 1};
-             r.myRenderSize = {4294967295u, 0};
+             r.myRenderSize = {640, 360};
          })},
         {"a size that is no number", R"({"window_settings": {"title": "T", "window_size": {"w": "800", "h": 6}}})",
          titleOnly, 302, "type must be number, but is string"},
@@ -196,6 +197,65 @@ TEST(LoadSettings, ReadsEachKey)
         EXPECT_TRUE(GetEngineAssetsPath() == c.myEngine);
         EXPECT_TRUE(GetGameAssetsPath() == c.myGame);
         EXPECT_TRUE(GetCookedAssetsPath() == c.myCooked);
+    }
+}
+
+TEST(LoadSettings, RefusesSizesThatNoWindowOrBackBufferCanHave)
+{
+    SettingsScope scope;
+    struct SizeCase
+    {
+        const char* myName;
+        const char* mySizes;
+        Vector2ui myWindow;
+        Vector2ui myRender;
+        const char* myLine; // "" for none
+    };
+    const SizeCase cases[] = {
+        {"a negative side",
+         R"("render_size": {"w": -1, "h": 720})",
+         {1280, 720},
+         {1280, 720},
+         R"(settings/Game.json: "window_settings"."render_size" -1 x 720 is not a size (each side must be at least 1); using 1280 x 720)"},
+        {"a zero side; the render size follows the default window",
+         R"("window_size": {"w": 800, "h": 0})",
+         {1280, 720},
+         {1280, 720},
+         R"(settings/Game.json: "window_settings"."window_size" 800 x 0 is not a size (each side must be at least 1); using 1280 x 720)"},
+        {"a fraction below 1",
+         R"("window_size": {"w": 0.9, "h": 600}, "render_size": {"w": 640, "h": 360})",
+         {1280, 720},
+         {640, 360},
+         R"(settings/Game.json: "window_settings"."window_size" 0.9 x 600 is not a size (each side must be at least 1); using 1280 x 720)"},
+        {"a back buffer larger than the window is kept",
+         R"("window_size": {"w": 800, "h": 450}, "render_size": {"w": 16384, "h": 2160})",
+         {800, 450},
+         {16384, 2160},
+         ""},
+        {"a back buffer beyond the largest texture",
+         R"("render_size": {"w": 16385, "h": 1e30})",
+         {1280, 720},
+         {1280, 720},
+         R"(settings/Game.json: "window_settings"."render_size" 16385 x 1e+30 is larger than the largest back buffer (16384 x 16384); using 1280 x 720)"},
+        // The display is the start's to check; here a window side only stops wrapping.
+        {"a window side beyond 32 bits is held, not wrapped",
+         R"("window_size": {"w": 4294967297, "h": 1e300})",
+         {4294967295u, 4294967295u},
+         {4294967295u, 4294967295u},
+         ""},
+    };
+    for (const SizeCase& c : cases)
+    {
+        SCOPED_TRACE(c.myName);
+        SettingsTest::Reset();
+        ReportOnceTest::Forget();
+        scope.WriteSettings(std::string(R"({"window_settings": {"title": "T", )") + c.mySizes + "}}");
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(LoadSettings("Game"));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(GetEngineCreateParameters().myWindowSize, c.myWindow);
+        EXPECT_EQ(GetEngineCreateParameters().myRenderSize, c.myRender);
+        EXPECT_EQ(out, *c.myLine != '\0' ? std::string(c.myLine) + "\n" : "");
     }
 }
 

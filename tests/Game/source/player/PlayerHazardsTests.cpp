@@ -1,10 +1,11 @@
-// The player's hazards on a fixed-step clock: the death state by contact angle, each hazard layer, the death
-// line and the fall limit, the respawn trace with its faults (a charge or a failed jump running into a death),
-// hardcore restarts, checkpoints and the sounds chosen by height.
+// The player's hazards on a fixed-step clock: the death state by contact angle, each hazard layer (placed spikes
+// too), the landing sound and dust, the death line and the fall limit, the respawn trace with its faults (a
+// charge or a failed jump running into a death), hardcore restarts, checkpoints and the sounds chosen by height.
 #include "PlayerRig.h"
 
 #include "Checkpoint.h"
 #include "SceneHandler.h"
+#include "Spikes.h"
 
 #include <set>
 
@@ -58,7 +59,21 @@ protected:
         return checkpoint;
     }
 
+    // Spikes placed as a level places them: a "Spikes" object whose sprite gives its box.
+    std::unique_ptr<Spikes> PlaceSpikes(float aX, float aY, float aWidth, float aHeight)
+    {
+        mySpikeProperties = {DefineSprite("SpikeSprite", aWidth, aHeight)};
+        auto object = std::make_shared<Orv::SceneObject>();
+        object->name = "Spikes";
+        object->translation = {aX, aY, 0.0f};
+        std::unique_ptr<Spikes> spikes(new Spikes());
+        spikes->Init(mySpikeProperties, object);
+        spikes->ForgetProperties();
+        return spikes;
+    }
+
     std::vector<Orv::ScenePropertyDefinition> myCheckpointProperties;
+    std::vector<Orv::ScenePropertyDefinition> mySpikeProperties;
 
     static void MoveAway(Box& aBox) { aBox.myTransform.SetTranslation({-10000.0f, -10000.0f, 0.0f}); }
 };
@@ -109,24 +124,40 @@ TEST_F(PlayerHazards, EachHazardLayerKillsAndTheDeathClipRespawnsAtTheCheckpoint
         PlayerState myState;
         // 3 frames per clip entry at 1/64 s: DeadFloor has 21 entries, DeadSides 13.
         int myRespawnFrames;
+        // A placed "Spikes" object instead of a bare box.
+        bool myPlacedSpikes = false;
     };
     const Row rows[] = {
         {12, 0.0f, 0.0f, PlayerState::DeadFloor, 63},
+        {12, 0.0f, 0.0f, PlayerState::DeadFloor, 63, true},
         {3, 100.0f, HALF_HEIGHT, PlayerState::DeadSides, 39},
         {2, 0.0f, 0.0f, PlayerState::DeadFloor, 63},
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(testing::Message() << "layer " << row.myLayer);
+        SCOPED_TRACE(testing::Message() << "layer " << row.myLayer << (row.myPlacedSpikes ? ", placed spikes" : ""));
         myBoxes.clear();
         gDeathCount = 0;
         Stand();
         mySounds.clear();
-        Box& hazard = AddBox(row.myLayer, row.myX, row.myY, 100.0f, 40.0f);
+        std::unique_ptr<Spikes> spikes;
+        Box* hazard = nullptr;
+        if (row.myPlacedSpikes)
+        {
+            spikes = PlaceSpikes(row.myX, row.myY, 100.0f, 40.0f);
+        }
+        else
+        {
+            hazard = &AddBox(row.myLayer, row.myX, row.myY, 100.0f, 40.0f);
+        }
         testing::internal::CaptureStdout();
         Step();
         testing::internal::GetCapturedStdout();
-        MoveAway(hazard);
+        if (hazard != nullptr)
+        {
+            MoveAway(*hazard);
+        }
+        spikes.reset();
         EXPECT_EQ(State(), row.myState);
         EXPECT_TRUE(myPlayer->IsDead());
         EXPECT_EQ(Clip(), Player::StringifyState(row.myState));
@@ -220,19 +251,25 @@ TEST_F(PlayerHazards, LandingsAreSafeDownToTheDeathLine)
 {
     struct Row
     {
+        float myLedgeTop;
         float myLowerTop;
         bool mySafe;
+        // The landing sound: 2 for a landing in the water band (18550 to 28850), else 1.
+        SoundId myLandSound;
     };
     // Walking off a ledge at standing height 90 sets the take-off there: the line lies 1024 below it.
-    const Row rows[] = {{-1024.0f, true}, {-1024.1f, false}};
+    const Row rows[] = {{0.0f, -1024.0f, true, SOUND_LAND},
+                        {0.0f, -1024.1f, false, SOUND_LAND},
+                        {20000.0f, 19000.0f, true, SOUND_LAND_IN_WATER}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(testing::Message() << "lower floor at " << row.myLowerTop);
         myBoxes.clear();
-        AddFloor(0.0f, -1900.0f);
+        AddFloor(row.myLedgeTop, -1900.0f);
         AddFloor(row.myLowerTop, 2000.0f);
-        MakePlayer(0.0f, HALF_HEIGHT);
+        MakePlayer(0.0f, row.myLedgeTop + HALF_HEIGHT);
         Step();
+        mySounds.clear();
         Step({Down(KEY_RIGHT)});
         testing::internal::CaptureStdout();
         StepUntil([&] { return myPlayer->GetFloorContact() < 0.0f && X() > 148.0f; }, 500);
@@ -247,6 +284,12 @@ TEST_F(PlayerHazards, LandingsAreSafeDownToTheDeathLine)
             const float line = myPlayer->GetDeathLineIndicator().GetLine().y;
             EXPECT_LE(line, Y() - DEATH_DISTANCE);
             EXPECT_GT(line, Y() - DEATH_DISTANCE - 64.0f);
+            const SoundId other = row.myLandSound == SOUND_LAND ? SOUND_LAND_IN_WATER : SOUND_LAND;
+            EXPECT_EQ(CountSounds(SoundCall::Kind::PlayOneShot, row.myLandSound), 1);
+            EXPECT_EQ(CountSounds(SoundCall::Kind::PlayOneShot, other), 0);
+            // The dust rises from beside the feet: 50 right of the landing point and 100 below its centre.
+            EXPECT_EQ(myPlayer->GetLandEmitter().myPosition, Orv::Vector3<float>(X() + 50.0f, Y() - 100.0f, 0.0f));
+            EXPECT_TRUE(myPlayer->GetLandEmitter().myPlaying);
         }
         else
         {

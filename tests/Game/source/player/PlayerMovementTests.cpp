@@ -1,6 +1,7 @@
-// The player's data, drawing and movement on a fixed-step clock: what Init reads and builds, the queued sprite,
-// standing, walking, the charge jump at every frame step (apex, the frame falling starts, the landing), the level
-// rays (steps, edges, walls, ceilings) and the level-select start.
+// The player's data, drawing and movement on a fixed-step clock: what Init reads and builds, the queued sprite
+// and its height tint, the camera following a landing, standing, walking, the charge jump at every frame step
+// (apex, the frame falling starts, the landing), the level rays (steps, edges, walls, ceilings) and the
+// level-select start.
 #include "PlayerRig.h"
 
 #include <cmath>
@@ -81,6 +82,9 @@ TEST_F(PlayerMovement, InitReadsItsObjectAndBuildsSheetsBoxesAndClips)
 
 TEST_F(PlayerMovement, RenderQueuesTheCurrentSheetAtThePositionWithTheFirstIdleCell)
 {
+    // Characters black at 0 and white at 1000: the tint follows the player's height.
+    GameServices::myYLevelColors = std::make_unique<YLevelColors>(myFolder.Write("Grey.json", R"({"Colors":{
+        "Character":[{"YLevel":0.0,"Color":[0.0,0.0,0.0,1.0]},{"YLevel":1000.0,"Color":[1.0,1.0,1.0,1.0]}]}})"));
     MakePlayer(100.0f, 500.0f);
     Drawer().my3DQueue.clear();
     myPlayer->Render();
@@ -91,9 +95,39 @@ TEST_F(PlayerMovement, RenderQueuesTheCurrentSheetAtThePositionWithTheFirstIdleC
     EXPECT_EQ(entry.my3DInstances->myTransform.GetTranslation(), Orv::Vector3f(100.0f, 500.0f, 0.0f));
     // Cell 1 of a 1024 x 768 sheet of 128-pixel cells: the first eighth of the width, the first sixth of the height.
     EXPECT_EQ(entry.my3DInstances->myUVRect, Orv::Vector4f(0.0f, 0.0f, 0.125f, 128.0f / 768.0f));
-    EXPECT_EQ(entry.my3DInstances->myColor, Orv::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(entry.my3DInstances->myColor, Orv::Color(0.5f, 0.5f, 0.5f, 1.0f));
     ASSERT_NE(entry.mySharedData->myColorTexture, nullptr);
     EXPECT_FALSE(entry.mySharedData->myColorTexture->IsPlaceholder());
+    myPlayer.reset();
+    Drawer().my3DQueue.clear();
+    MakePlayer(100.0f, 250.0f).Render();
+    ASSERT_EQ(Drawer().my3DQueue.size(), 1u);
+    EXPECT_EQ(Drawer().my3DQueue[0].my3DInstances->myColor, Orv::Color(0.25f, 0.25f, 0.25f, 1.0f));
+}
+
+TEST_F(PlayerMovement, TheCameraFollowsWhereThePlayerLandsNotTheFall)
+{
+    AddFloor(0.0f);
+    Player& player = MakePlayer(0.0f, 500.0f);
+    const CameraController& camera = player.GetCameraController();
+    // In the air the target stays where the player was made: 450 below 500.
+    while (player.GetFloorContact() >= 0.0f && Y() > 0.0f)
+    {
+        EXPECT_EQ(camera.GetTargetY(), 50.0f);
+        Step();
+    }
+    ASSERT_EQ(Y(), HALF_HEIGHT);
+    Steps(2);
+    EXPECT_EQ(camera.GetTargetY(), HALF_HEIGHT - 450.0f);
+    // Each frame the camera closes 1.5 x 1/64 of the remaining distance.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const float before = camera.GetFollowY();
+        Step();
+        EXPECT_FLOAT_EQ(camera.GetFollowY(), before + 1.5f / 64.0f * (HALF_HEIGHT - 450.0f - before));
+        EXPECT_EQ(GameServices::myCamera->GetTransform().GetTranslation().y, camera.GetFollowY());
+    }
+    EXPECT_LT(camera.GetFollowY(), 50.0f);
 }
 
 TEST_F(PlayerMovement, MissingPropertiesAndFilesAreReportedAndThePlayerStillRuns)

@@ -63,12 +63,12 @@ template <typename T> Orv::ScenePropertyDefinition Define(const char* aName, con
     return definition;
 }
 
-// A sprite property on the rig's sheet, 256 x 256 world units.
-inline Orv::ScenePropertyDefinition DefineSprite(const char* aName, float aWidth = 256.0f)
+// A sprite property on the rig's sheet, 256 x 256 world units unless sized otherwise.
+inline Orv::ScenePropertyDefinition DefineSprite(const char* aName, float aWidth = 256.0f, float aHeight = 256.0f)
 {
     Orv::CopyOnWriteWrapper<Orv::SceneSprite> sprite(Orv::CopyOnWriteWrapper<Orv::SceneSprite>::FreshSlot{});
     sprite.Write().textures[0] = Orv::StringRegistry::RegisterOrGetString("Sheet.tga");
-    sprite.Write().size = {aWidth, 256.0f};
+    sprite.Write().size = {aWidth, aHeight};
     sprite.Write().pivot = {0.5f, 0.5f};
     return Define(aName, sprite);
 }

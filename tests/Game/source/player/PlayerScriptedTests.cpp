@@ -1,6 +1,7 @@
 // The player's scripted sequences on a fixed-step clock at 1/64 s, where a clip entry lasts 3 frames: the sword
 // sequence's sub-states and walks frame by frame, its slowed jump and unlock screen, the skip rule at each stage,
-// the boots sequence with its landing correction and screen, and the knight's walk and long idle.
+// the boots sequence with its landing correction and screen, and the knight's landing correction, walk and long
+// idle under a camera that stays put.
 #include "PlayerRig.h"
 
 #include "NpcBehaviour.h"
@@ -281,6 +282,34 @@ TEST_F(PlayerScripted, BootsTouchedInTheAirLandOnTheirHeightThenPlayToTheUnlockS
     Box& atPlayer = AddBox(NO_COLLISION_LAYER, X(), Y(), 10.0f, 10.0f);
     EXPECT_FALSE(atBoots.myCollider.CheckCollisionWithLayer(1));
     EXPECT_TRUE(atPlayer.myCollider.CheckCollisionWithLayer(1));
+}
+
+TEST_F(PlayerScripted, TheKnightTriggerTouchedInTheAirLandsOnItsHeightAndTheCameraStays)
+{
+    // As with the boots: a thin floor with its top at -23400 makes -23310 standing height, and the player touches
+    // the trigger falling 100 above that.
+    AddBox(4, 0.0f, -23410.0f, 4000.0f, 20.0f);
+    Box& trigger = AddBox(7, 0.0f, -23210.0f, 50.0f, 50.0f);
+    MakePlayer(0.0f, -23210.0f);
+    const float targetBefore = myPlayer->GetCameraController().GetTargetY();
+    testing::internal::CaptureStdout();
+    Step();
+    trigger.myTransform.SetTranslation({-10000.0f, -10000.0f, 0.0f});
+    EXPECT_EQ(Y(), -23210.5f);
+    Step();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Player is set as scriptedEventsKnight\n");
+    EXPECT_EQ(Y(), -23310.0f);
+    EXPECT_EQ(myPlayer->GetFloorContact(), -1.0f);
+    EXPECT_EQ(State(), PlayerState::ScriptedEventsKnight);
+    EXPECT_EQ(myPlayer->GetKnightState(), ScriptedStateKnight::WalkW3);
+
+    // A jump of 100 units: the camera does not follow it, during the walk or after it.
+    EXPECT_TRUE(myPlayer->IsCameraFollowFrozen());
+    Steps(100);
+    EXPECT_EQ(myPlayer->GetKnightState(), ScriptedStateKnight::IdleW3);
+    EXPECT_EQ(Y(), -23310.0f);
+    EXPECT_EQ(myPlayer->GetCameraController().GetTargetY(), targetBefore);
+    EXPECT_EQ(myPlayer->GetCameraController().GetFollowY(), targetBefore);
 }
 
 TEST_F(PlayerScripted, KnightSequenceWalksToItsSpotAndIdlesUntilTheLongIdle)

@@ -301,28 +301,63 @@ TEST_F(PauseMenuTest, TheTitleButtonLeavesAndTheMenuIgnoresInputWhileTheSceneFad
     EXPECT_TRUE(TakeVolumes().empty());
     EXPECT_EQ(SceneName(), "TitleScene.kvs");
 }
+
 TEST_F(PauseMenuTest, MenusWithoutTheirCanvasOrElementsKeepWorking)
 {
-    // Every look-up comes back empty: the menus still open, close and navigate, and write nothing.
+    // Every look-up comes back empty: no button can be pressed and no setting written, but what needs no element
+    // still works: the pause opens and closes on Escape, the title plays its music and starts a new run, the
+    // intro's skip needs no prompt, and the splash runs its logo times into the title.
     const struct
     {
         const char* myType;
         const char* myScene;
-    } menus[] = {{"PauseMenu", "Level.kvs"},
-                 {"TitleScreenLoader", "TitleScene.kvs"},
-                 {"IntroLoader", "IntroScene.kvs"},
-                 {"SplashScreenLoader", "SplashScene.kvs"}};
+        std::vector<Sound> mySounds;
+        // The ambience muted when the pause opened and back to full when it closed.
+        bool myAmbienceMuted;
+        const char* mySceneAfter;
+    } menus[] = {
+        {"PauseMenu", "Level.kvs", {{Kind::Play, 28, false}, {Kind::Stop, 28, true}}, true, "Level.kvs"},
+        {"TitleScreenLoader", "TitleScene.kvs", {{Kind::Play, 27, false}}, false, "TitleScene.kvs"},
+        {"IntroLoader", "IntroScene.kvs", {{Kind::Stop, SOUND_TRANSITION, true}}, false, "MainGame.kvs"},
+        {"SplashScreenLoader", "SplashScene.kvs", {}, false, "SplashScene.kvs"},
+    };
+    std::vector<Volume> mutedAndBack = AllAmbience(0.0f);
+    for (const Volume& volume : AllAmbience(1.0f))
+    {
+        mutedAndBack.push_back(volume);
+    }
     for (const auto& menu : menus)
     {
         SCOPED_TRACE(menu.myType);
         Place(menu.myType, "Menu", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"Missing\""}});
         EXPECT_NE(LoadFresh(menu.myScene).find("Failed to load canvas: Missing\n"), std::string::npos);
+        mySounds.clear();
         for (const WPARAM key : {VK_ESCAPE, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_RETURN})
         {
             Key(key);
         }
         PadButton(XINPUT_GAMEPAD_B);
+        EXPECT_EQ(TakeVolumes(), menu.myAmbienceMuted ? mutedAndBack : std::vector<Volume>{});
+        EXPECT_EQ(TakeSounds(), menu.mySounds);
+        EXPECT_EQ(SceneName(), menu.mySceneAfter);
+        EXPECT_FALSE(PauseMenuBehaviour::IsPaused());
+        EXPECT_EQ(TimeScale(), 1.0f);
     }
+    // The title starts a new run; the splash goes to full screen, and its three logos (2.5, 3 and 2 seconds,
+    // each ending on the first frame past its time) ask for the title on the 483rd frame of 1/64 s.
+    gDeathCount = 3;
+    Place("TitleScreenLoader", "Menu", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"Missing\""}});
+    LoadFresh("TitleScene.kvs");
+    EXPECT_EQ(gDeathCount, 0);
+    Orv::Engine::GetInstance()->SetFullscreen(false);
+    Place("SplashScreenLoader", "Menu", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"Missing\""}});
+    LoadFresh("SplashScene.kvs");
+    EXPECT_TRUE(Orv::Engine::GetInstance()->IsFullscreen());
+    Ticks(482);
+    EXPECT_EQ(SceneName(), "SplashScene.kvs");
+    Tick();
+    EXPECT_EQ(SceneName(), "TitleScene.kvs");
+
     // A pause canvas of the menu groups alone.
     myFolder.Write("PauseCanvas.canvas", CanvasJson({Group("MainMenu"), Button("ResumeButton", 0, -1, -1)}));
     Place("PauseMenu", "Pause", 0.0f, 0.0f, {{"CanvasName", "StringId", "\"PauseCanvas\""}});

@@ -108,22 +108,29 @@ TEST_F(TitleScreenTest, EachPlayModeStartsTheIntroAndASecondConfirmWhileItFadesD
 
 TEST_F(TitleScreenTest, ALevelStartsTheMainGameInEasyModeWithoutTheTransitionSound)
 {
-    gHardcoreMode = true;
-    LoadTitle();
-    Key(VK_DOWN);
-    Key(VK_DOWN);
-    Key(VK_RETURN);
-    EXPECT_TRUE(IsShown("LevelSelectMenu"));
-    EXPECT_EQ(Selected(), "BackButtonLevelSelect");
-    Keys(VK_DOWN, 3);
-    EXPECT_EQ(Selected(), "Level3Button");
-    mySounds.clear();
-    Tick({{WM_KEYDOWN, VK_RETURN, 0}});
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{Kind::PlayOneShot, 16, false}, {Kind::Stop, 27, false}}));
-    EXPECT_FALSE(gHardcoreMode);
-    EXPECT_EQ(gSelectedLevel, 3);
-    EXPECT_EQ(SceneName(), "MainGame.kvs");
-    EXPECT_FALSE(IsCursorShown());
+    for (const int level : {1, 2, 3})
+    {
+        SCOPED_TRACE(level);
+        gHardcoreMode = true;
+        gSelectedLevel = 0;
+        LoadTitle();
+        Key(VK_DOWN);
+        Key(VK_DOWN);
+        Key(VK_RETURN);
+        EXPECT_TRUE(IsShown("LevelSelectMenu"));
+        EXPECT_EQ(Selected(), "BackButtonLevelSelect");
+        Keys(VK_DOWN, level);
+        EXPECT_EQ(Selected(), "Level" + std::to_string(level) + "Button");
+        mySounds.clear();
+        Tick({{WM_KEYDOWN, VK_RETURN, 0}});
+        EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{Kind::PlayOneShot, 16, false}, {Kind::Stop, 27, false}}));
+        EXPECT_FALSE(gHardcoreMode);
+        EXPECT_EQ(gSelectedLevel, level);
+        EXPECT_EQ(SceneName(), "MainGame.kvs");
+        EXPECT_FALSE(IsCursorShown());
+        Tick({{WM_KEYUP, VK_RETURN, 0}});
+        StopTitleMusic();
+    }
 }
 
 TEST_F(TitleScreenTest, ANewRunStartsAndTheMusicPlaysUnlessItAlreadyDoes)

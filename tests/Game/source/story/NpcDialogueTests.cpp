@@ -422,10 +422,13 @@ TEST_F(NpcDialogueTest, AnNpcWithoutDataIsSilentUntilForcedAndABrokenOneLeavesTh
     myNpcCellSize = 0;
     PlaceNpc(2, "ExampleNPC", 5000.0f, 0.0f, 100.0f);
     myNpcCellSize = 128;
-    Orv::Test::ScopedAssertCapture capture;
     LoadWithPlayer();
-    EXPECT_EQ(capture.Count(), 1u);
-    EXPECT_TRUE(capture.Contains("foundNPC"));
+    // One line naming the file, the id and the object; the NPC that has an entry says nothing.
+    const std::string noEntry =
+        (myFolder.GetPath() / "NPCS.json").string() +
+        ": no entry has the \"NpcID\" \"Nobody\" of the NPC \"Nobody\"; it has no lines and no animation\n";
+    EXPECT_NE(myLoadOutput.find(noEntry), std::string::npos) << myLoadOutput;
+    EXPECT_EQ(myLoadOutput.find("\"NpcID\" \"ExampleNPC\""), std::string::npos) << myLoadOutput;
     EXPECT_EQ(ReadFixture("DefaultNPCS.json"), [this] {
         std::ifstream file(myFolder.GetPath() / "NPCS.json", std::ios::binary);
         std::stringstream text;

@@ -1,6 +1,6 @@
 // What the story puts on screen, on a windowless engine with a real device: the dialogue box with its wrapped
-// text over a drawn NPC, the NPC's clips, the second knight's hit clip, the prince's visibility and the props'
-// current picture. A 64-pixel sprite sheet of 16-pixel cells stands in for the NPC art.
+// text over a drawn NPC, the NPC's clips and height tint, the second knight's hit clip, the prince's visibility
+// and the props' current picture. A 64-pixel sprite sheet of 16-pixel cells stands in for the NPC art.
 #include "StoryTestSupport.h"
 
 #include "Canvas.h"
@@ -8,6 +8,7 @@
 #include "GameWorld.h"
 #include "GraphicsSuite.h"
 #include "Knight.h"
+#include "YLevelColors.h"
 #include "tempPrince.h"
 
 #include "support/GraphicsTestEngine.h"
@@ -195,9 +196,14 @@ TEST_F(StoryDrawTest, TheHitClipThePrinceAndThePropsDrawWhatTheirStateSays)
     Place(6, "Knight", "Knight1ScriptedEvent", 3000.0f, 0.0f,
           {{"SpriteWithSword", Sprite(100.0f, 100.0f, "Sheet.tga")},
            {"SpriteWithoutSword", Sprite(100.0f, 100.0f, "Sprites/T_White.png")}});
+    // Characters black at -100 and white at 100: the NPCs at 0 are tinted half grey.
+    GameServices::myYLevelColors = std::make_unique<YLevelColors>(myFolder.Write("Grey.json", R"({"Colors":{
+        "Character":[{"YLevel":-100.0,"Color":[0.0,0.0,0.0,1.0]},{"YLevel":100.0,"Color":[1.0,1.0,1.0,1.0]}]}})"));
     Load();
     NpcBehaviour* knight = NpcBehaviour::FindNpc("NpcKnight");
     ASSERT_NE(knight, nullptr);
+    RenderWorld();
+    EXPECT_EQ(knight->GetSpriteInstance()->myColor, Orv::Color(0.5f, 0.5f, 0.5f, 1.0f));
 
     // One frame on the pad, then off it: "Hit" shows cells 4 to 7 at 8 frames a second, then "Idle" again.
     QuietStep();
