@@ -307,6 +307,10 @@ void D3D11DeviceContext::SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots
         {
             view = nullptr;
         }
+        if (view && gl)
+        {
+            view->GetTarget().myTexture->ResolveDepthClear();
+        }
         aSlots[aStartSlot + i].Reset(view);
         if (gl)
         {
@@ -511,9 +515,95 @@ void D3D11DeviceContext::ApplyDepthStencil()
 {
     if (myCore->BeginGl("OMSetDepthStencilState"))
     {
-        ApplyDepthStencilState(myDepthStencilState ? myDepthStencilState->GetDescRef() : DefaultDepthStencilDesc(),
-                               myStencilRef, myDepthStencilView && myDepthStencilView->IsDepthReadOnly());
+        const D3D11_DEPTH_STENCIL_DESC& desc =
+            myDepthStencilState ? myDepthStencilState->GetDescRef() : DefaultDepthStencilDesc();
+        ApplyDepthStencilState(desc, myStencilRef, myDepthStencilView && myDepthStencilView->IsDepthReadOnly());
+        myGlDepthTest = desc.DepthEnable != FALSE;
     }
+}
+
+void D3D11DeviceContext::SetGlDepthTest(bool aOn)
+{
+    if (aOn != myGlDepthTest)
+    {
+        if (aOn)
+        {
+            glEnable(GL_DEPTH_TEST);
+        }
+        else
+        {
+            glDisable(GL_DEPTH_TEST);
+        }
+        myGlDepthTest = aOn;
+    }
+}
+
+void D3D11DeviceContext::ResolveBoundDepthClear()
+{
+    D3D11Texture2D* texture = myDepthStencilView->GetTarget().myTexture.Get();
+    if (!texture->myDepthContents.myIsClearPending)
+    {
+        return;
+    }
+    // As ClearDepthStencilView clears a bound view: through the framebuffer, so the rasteriser's threads do it
+    // with the draws that follow.
+    if (!AreBoundViewsSized(myDepthStencilView->GetTarget()))
+    {
+        texture->ResolveDepthClear();
+        return;
+    }
+    texture->myDepthContents.myIsClearPending = false;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearNamedFramebufferfv(myFramebuffer, GL_DEPTH, 0, &texture->myDepthContents.myValue);
+    ApplyDepthStencil();
+    ApplyRasterizer();
+}
+
+int D3D11DeviceContext::PrepareDepthTest()
+{
+    const D3D11_DEPTH_STENCIL_DESC& desc =
+        myDepthStencilState ? myDepthStencilState->GetDescRef() : DefaultDepthStencilDesc();
+    D3D11Texture2D* texture = myDepthStencilView && myDepthStencilView->GetTarget().myView
+                                  ? myDepthStencilView->GetTarget().myTexture.Get()
+                                  : nullptr;
+    if (!desc.DepthEnable || !texture || !texture->IsDepthTracked())
+    {
+        SetGlDepthTest(desc.DepthEnable != FALSE);
+        return 0;
+    }
+    D3D11Texture2D::DepthContents& contents = texture->myDepthContents;
+    const bool writes = desc.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL && !myDepthStencilView->IsDepthReadOnly();
+    const D3D11_RASTERIZER_DESC& rasterizer =
+        myRasterizerState ? myRasterizerState->GetDescRef() : DefaultRasterizerDesc();
+    // Depth clamping would move fragments onto the viewport's depth range before GL's test, which the
+    // comparison in the shader does not do.
+    if (contents.myIsUniform && !writes && !desc.StencilEnable && rasterizer.DepthClipEnable && myPixelShader &&
+        IsDepthTestElisionOn())
+    {
+        SetGlDepthTest(false);
+        return desc.DepthFunc == D3D11_COMPARISON_ALWAYS ? 0 : static_cast<int>(desc.DepthFunc);
+    }
+    ResolveBoundDepthClear();
+    if (writes)
+    {
+        contents.myIsUniform = false;
+    }
+    SetGlDepthTest(true);
+    return 0;
+}
+
+bool D3D11DeviceContext::IsBoundAsInput(const D3D11Texture2D* aTexture) const
+{
+    for (UINT slot = 0; slot < RESOURCE_SLOTS; ++slot)
+    {
+        if ((myPSResources[slot] && myPSResources[slot]->GetTarget().myTexture.Get() == aTexture) ||
+            (myVSResources[slot] && myVSResources[slot]->GetTarget().myTexture.Get() == aTexture))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- Resources
@@ -647,6 +737,7 @@ void D3D11DeviceContext::UpdateSubresource(ID3D11Resource* aResource, UINT aSubr
                      "at least a row");
         return;
     }
+    texture->ForgetDepthContents();
     texture->Upload(mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top, aData, aRowPitch);
 }
 
@@ -679,6 +770,8 @@ void D3D11DeviceContext::CopyResource(ID3D11Resource* aDestination, ID3D11Resour
         ReportMisuse("CopyResource: the resources differ in kind, size, levels or format family");
         return;
     }
+    source->ResolveDepthClear();
+    destination->ForgetDepthContents();
     for (UINT mip = 0; mip < source->GetDescRef().MipLevels; ++mip)
     {
         glCopyImageSubData(source->GetName(), source->GetTarget(), mip, 0, 0, 0, destination->GetName(),
@@ -820,6 +913,18 @@ void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* aView, UI
     const float depth = std::clamp(aDepth, 0.0f, 1.0f);
     const bool clearDepth = (aClearFlags & D3D11_CLEAR_DEPTH) != 0;
     const bool clearStencil = (aClearFlags & D3D11_CLEAR_STENCIL) != 0 && target.myFormat.myHasStencil;
+    D3D11Texture2D* texture = target.myTexture.Get();
+    if (clearDepth && texture->IsDepthTracked())
+    {
+        // The texture holds one value from now on. A buffer no shader reads right now is cleared when a draw
+        // needs its texels (see the top of D3D11DeviceContext.h); one that is read is cleared now.
+        texture->myDepthContents = {true, true, depth};
+        if (IsDepthTestElisionOn() && !IsBoundAsInput(texture))
+        {
+            return;
+        }
+        texture->myDepthContents.myIsClearPending = false;
+    }
     if (myDepthStencilView && myDepthStencilView->GetTarget().myView == target.myView && AreBoundViewsSized(target))
     {
         glDisable(GL_SCISSOR_TEST);
@@ -928,9 +1033,30 @@ bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, b
         ReportMisuse("DrawIndexed without an index buffer");
         return false;
     }
-    const GLuint program =
-        myCore->GetProgram(myVertexShader->GetId(), myVertexShader->GetName(),
-                           myPixelShader ? myPixelShader->GetId() : 0, myPixelShader ? myPixelShader->GetName() : 0);
+    const int depthFunc = PrepareDepthTest();
+    GLuint program = 0;
+    if (depthFunc != 0)
+    {
+        program = myCore->GetProgram(myVertexShader->GetId(), myVertexShader->GetName(), myPixelShader->GetId(),
+                                     myPixelShader->GetDepthTestingName(), depthFunc);
+        if (program)
+        {
+            glProgramUniform1f(program, DeviceCore::DEPTH_REFERENCE_LOCATION,
+                               myDepthStencilView->GetTarget().myTexture->myDepthContents.myValue);
+        }
+        else
+        {
+            // No comparison in the shader: GL's own test on the cleared buffer.
+            ResolveBoundDepthClear();
+            SetGlDepthTest(true);
+        }
+    }
+    if (!program)
+    {
+        program = myCore->GetProgram(myVertexShader->GetId(), myVertexShader->GetName(),
+                                     myPixelShader ? myPixelShader->GetId() : 0,
+                                     myPixelShader ? myPixelShader->GetName() : 0);
+    }
     if (!program)
     {
         return false;

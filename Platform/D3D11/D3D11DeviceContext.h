@@ -1,5 +1,13 @@
 // Platform-internal: the immediate context. It records what is bound (holding references, as Direct3D does),
 // translates state changes into GL as they are made, and attaches vertex buffers and links programs at draws.
+//
+// A deliberate choice in how the depth test is carried out, which is this layer's to decide: the context follows
+// whether a depth buffer has been written since its last clear (D3D11Texture2D::DepthContents). While it has not,
+// a draw that tests depth without writing it meets the cleared value at every pixel, so GL's depth test (which
+// reads the whole buffer for every fragment, on a software rasteriser a full pass of memory) is turned off and
+// the pixel shader makes the same comparison of gl_FragCoord.z with that one value instead; a fragment exactly at
+// the cleared depth is rejected by LESS as it would be by GL. The clear itself waits until a draw writes depth or
+// something reads the buffer, so a frame that never writes depth never clears it. Nothing drawn changes.
 #pragma once
 
 #include "D3D11/D3D11Buffer.h"
@@ -80,6 +88,14 @@ private:
     GLenum GetGlTopology() const;
     void ApplyRenderTargets();
     void ApplyDepthStencil();
+    // Readies the depth test for a draw: GL's test, or the comparison in the pixel shader against a depth buffer
+    // that holds one value (the D3D11_COMPARISON_FUNC to compare with, else 0), doing a pending clear when GL
+    // is to read or write the buffer.
+    int PrepareDepthTest();
+    // Does the bound depth buffer's pending clear, through the bound framebuffer where it can.
+    void ResolveBoundDepthClear();
+    void SetGlDepthTest(bool aOn);
+    bool IsBoundAsInput(const D3D11Texture2D* aTexture) const;
     void ApplyBlend();
     void ApplyRasterizer();
     void ApplySamplers();
@@ -127,5 +143,7 @@ private:
     GLuint myDefaultSampler = 0;
     GLuint myCurrentProgram = 0;
     bool myHasTargets = false;
+    // Whether GL_DEPTH_TEST is on, as this context last set it.
+    bool myGlDepthTest = false;
 };
 } // namespace D3D11Impl

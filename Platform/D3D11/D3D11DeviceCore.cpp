@@ -41,8 +41,7 @@ bool DeviceCore::Create()
         return false;
     }
     myContext = SDL_GL_CreateContext(myHiddenWindow);
-    if (!myContext || !MakeCurrent(myHiddenWindow) || epoxy_gl_version() < 45 ||
-        epoxy_is_desktop_gl() == 0)
+    if (!myContext || !MakeCurrent(myHiddenWindow) || epoxy_gl_version() < 45 || epoxy_is_desktop_gl() == 0)
     {
         Destroy();
         return false;
@@ -94,6 +93,7 @@ void DeviceCore::Destroy()
         myContext = nullptr;
     }
     myPrograms.clear();
+    myDepthTestMains.clear();
     if (myHiddenWindow)
     {
         SDL_DestroyWindow(myHiddenWindow);
@@ -147,18 +147,75 @@ bool DeviceCore::BeginGl(const char* aCall)
     return CanCallGl();
 }
 
-GLuint DeviceCore::GetProgram(uint64_t aVertexId, GLuint aVertexShader, uint64_t aPixelId, GLuint aPixelShader)
+namespace
 {
-    const auto key = std::make_pair(aVertexId, aPixelId);
+// The fragment's depth against the reference as a D3D11_COMPARISON_FUNC compares them, in GLSL.
+const char* DepthComparison(int aFunc)
+{
+    switch (aFunc)
+    {
+    case D3D11_COMPARISON_NEVER:
+        return "false";
+    case D3D11_COMPARISON_LESS:
+        return "gl_FragCoord.z < vesk_depthReference";
+    case D3D11_COMPARISON_EQUAL:
+        return "gl_FragCoord.z == vesk_depthReference";
+    case D3D11_COMPARISON_LESS_EQUAL:
+        return "gl_FragCoord.z <= vesk_depthReference";
+    case D3D11_COMPARISON_GREATER:
+        return "gl_FragCoord.z > vesk_depthReference";
+    case D3D11_COMPARISON_NOT_EQUAL:
+        return "gl_FragCoord.z != vesk_depthReference";
+    case D3D11_COMPARISON_GREATER_EQUAL:
+        return "gl_FragCoord.z >= vesk_depthReference";
+    default:
+        return "true";
+    }
+}
+} // namespace
+
+GLuint DeviceCore::GetProgram(uint64_t aVertexId, GLuint aVertexShader, uint64_t aPixelId, GLuint aPixelShader,
+                              int aDepthFunc)
+{
+    const auto key = std::make_tuple(aVertexId, aPixelId, aDepthFunc);
     if (auto found = myPrograms.find(key); found != myPrograms.end())
     {
         return found->second;
+    }
+    GLuint depthTestMain = 0;
+    if (aDepthFunc != 0)
+    {
+        GLuint& main = myDepthTestMains[aDepthFunc];
+        if (!main)
+        {
+            // After the shader ran, so its derivatives see every fragment of a quad; the test GL would make
+            // there is made on the same depth, gl_FragCoord.z.
+            main = CompileGlShader(GL_FRAGMENT_SHADER,
+                                   std::string("#version 450 core\n"
+                                               "layout(location = ") +
+                                       std::to_string(DEPTH_REFERENCE_LOCATION) +
+                                       ") uniform float vesk_depthReference;\n"
+                                       "void vesk_user_main();\n"
+                                       "void main()\n{\n    vesk_user_main();\n    if (!(" +
+                                       DepthComparison(aDepthFunc) + "))\n    {\n        discard;\n    }\n}\n",
+                                   "the depth test's main");
+        }
+        depthTestMain = main;
+        if (!depthTestMain || !aPixelShader)
+        {
+            myPrograms.emplace(key, 0);
+            return 0;
+        }
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, aVertexShader);
     if (aPixelShader)
     {
         glAttachShader(program, aPixelShader);
+    }
+    if (depthTestMain)
+    {
+        glAttachShader(program, depthTestMain);
     }
     glLinkProgram(program);
     GLint linked = 0;
@@ -179,7 +236,7 @@ void DeviceCore::ForgetShader(uint64_t aShaderId)
 {
     for (auto it = myPrograms.begin(); it != myPrograms.end();)
     {
-        if (it->first.first == aShaderId || it->first.second == aShaderId)
+        if (std::get<0>(it->first) == aShaderId || std::get<1>(it->first) == aShaderId)
         {
             if (it->second && CanCallGl())
             {

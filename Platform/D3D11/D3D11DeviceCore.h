@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -63,8 +64,14 @@ public:
     // Unique ids for objects (never reused, unlike addresses).
     uint64_t NextId() { return ++myLastId; }
 
-    // The program that links a vertex and a pixel shader (0 for none: link errors are reported once).
-    GLuint GetProgram(uint64_t aVertexId, GLuint aVertexShader, uint64_t aPixelId, GLuint aPixelShader);
+    // The program that links a vertex and a pixel shader (0 for none: link errors are reported once). With a depth
+    // function (a D3D11_COMPARISON_FUNC other than 0), aPixelShader is the pixel shader's depth-testing form
+    // (D3D11PixelShader::GetDepthTestingName) and the program's main runs it, then discards the fragment unless
+    // its depth compares with DEPTH_REFERENCE_LOCATION's value as the function says: GL's depth test against a
+    // buffer that holds that one value everywhere, without reading the buffer.
+    GLuint GetProgram(uint64_t aVertexId, GLuint aVertexShader, uint64_t aPixelId, GLuint aPixelShader,
+                      int aDepthFunc = 0);
+    static constexpr GLint DEPTH_REFERENCE_LOCATION = 1023;
     void ForgetShader(uint64_t aShaderId);
 
     // Inputs of vertex shaders by bytecode, filled when they are created, for CreateInputLayout.
@@ -82,7 +89,10 @@ private:
     bool myHasS3tc = false;
     bool myIsSoftwareRasterizer = false;
     uint64_t myLastId = 0;
-    std::map<std::pair<uint64_t, uint64_t>, GLuint> myPrograms;
+    // Keyed by vertex shader, pixel shader and depth function (0: none).
+    std::map<std::tuple<uint64_t, uint64_t, int>, GLuint> myPrograms;
+    // The mains that make the depth comparison, by depth function.
+    std::map<int, GLuint> myDepthTestMains;
 };
 
 using CorePtr = std::shared_ptr<DeviceCore>;

@@ -26,6 +26,7 @@ std::vector<uint8_t> ReadTexture(ID3D11Texture2D* aTexture, UINT aMip, UINT aArr
     {
         return {};
     }
+    texture->ResolveDepthClear();
     const TextureFormat& format = texture->GetFormat();
     const GLsizei width = static_cast<GLsizei>(texture->GetMipWidth(aMip));
     const GLsizei height = static_cast<GLsizei>(texture->GetMipHeight(aMip));
@@ -72,6 +73,7 @@ std::vector<float> ReadDepth(ID3D11Texture2D* aTexture)
     {
         return {};
     }
+    texture->ResolveDepthClear();
     const GLsizei width = static_cast<GLsizei>(texture->GetDescRef().Width);
     const GLsizei height = static_cast<GLsizei>(texture->GetDescRef().Height);
     std::vector<float> values(static_cast<size_t>(width) * height);

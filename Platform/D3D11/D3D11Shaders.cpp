@@ -93,8 +93,40 @@ HRESULT D3D11Shader<Interface>::Create(const CorePtr& aCore, const void* aByteco
         glDeleteShader(name);
         return S_FALSE;
     }
-    *aShader = new D3D11Shader(aCore, name);
+    auto* shader = new D3D11Shader(aCore, name);
+    if constexpr (!IS_VERTEX<Interface>)
+    {
+        shader->mySource = source;
+    }
+    *aShader = shader;
     return S_OK;
+}
+
+template <class Interface> GLuint D3D11Shader<Interface>::GetDepthTestingName()
+{
+    if (myHasTriedDepthTesting || IS_VERTEX<Interface>)
+    {
+        return myDepthTestingName;
+    }
+    myHasTriedDepthTesting = true;
+    // The comparison made after the shader ran must see the depth GL would test: a shader that sets its own
+    // depth, or needs the test before it runs, keeps GL's test.
+    const size_t version = mySource.find("#version");
+    if (version == std::string::npos || mySource.find("gl_FragDepth") != std::string::npos ||
+        mySource.find("early_fragment_tests") != std::string::npos ||
+        mySource.find("vesk_user_main") != std::string::npos || !this->myCore->BeginGl("Draw"))
+    {
+        return 0;
+    }
+    const size_t lineEnd = mySource.find('\n', version);
+    if (lineEnd == std::string::npos)
+    {
+        return 0;
+    }
+    std::string source = mySource;
+    source.insert(lineEnd + 1, "#define main vesk_user_main\n");
+    myDepthTestingName = CompileGlShader(GL_FRAGMENT_SHADER, source, "the depth-testing pixel shader");
+    return myDepthTestingName;
 }
 
 template <class Interface>
@@ -107,9 +139,16 @@ D3D11Shader<Interface>::D3D11Shader(CorePtr aCore, GLuint aName)
 template <class Interface> D3D11Shader<Interface>::~D3D11Shader()
 {
     this->myCore->ForgetShader(myId);
-    if (myName && this->myCore->CanCallGl())
+    if (this->myCore->CanCallGl())
     {
-        glDeleteShader(myName);
+        if (myName)
+        {
+            glDeleteShader(myName);
+        }
+        if (myDepthTestingName)
+        {
+            glDeleteShader(myDepthTestingName);
+        }
     }
 }
 

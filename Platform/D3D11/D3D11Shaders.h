@@ -17,12 +17,20 @@ public:
     GLuint GetName() const { return myName; }
     uint64_t GetId() const { return myId; }
 
+    // Pixel shaders: the shader compiled again with its main renamed vesk_user_main, for a program whose own
+    // main calls it and then makes the depth comparison (DeviceCore::GetProgram); 0 when that cannot stand in
+    // for GL's depth test (the shader writes gl_FragDepth or asks for early fragment tests).
+    GLuint GetDepthTestingName();
+
 private:
     D3D11Shader(CorePtr aCore, GLuint aName);
     ~D3D11Shader() override;
 
     GLuint myName = 0;
     uint64_t myId = 0;
+    std::string mySource;
+    GLuint myDepthTestingName = 0;
+    bool myHasTriedDepthTesting = false;
 };
 
 using D3D11VertexShader = D3D11Shader<ID3D11VertexShader>;

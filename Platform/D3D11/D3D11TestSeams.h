@@ -143,6 +143,12 @@ enum class PresentRoute
 };
 void SetPresentRoute(PresentRoute aRoute);
 
+// Whether a depth buffer that nothing has written since its clear is drawn against without GL's depth test (the
+// comparison with the cleared value made in the pixel shader instead) and its clear is left until a draw writes
+// depth or the buffer is read (see D3D11DeviceContext.h). On unless a test turns it off, to show that frames
+// come out the same either way.
+void SetDepthTestElision(bool aOn);
+
 // Called after every successful Present that showed a frame (not for DXGI_PRESENT_TEST), once per frame the
 // program shows: a hook for drivers that time or steer a whole program from outside its frame loop. Null: none.
 using PresentObserver = void (*)();
@@ -170,7 +176,7 @@ HWND CreateTestWindow(int aWidth, int aHeight);
 void ResizeTestWindow(HWND aWindow, int aWidth, int aHeight);
 void DestroyTestWindow(HWND aWindow);
 
-// Undoes every seam above: failures, counts, draws, capture, the present route, the present observer, adapters,
-// validation messages.
+// Undoes every seam above: failures, counts, draws, capture, the present route, depth-test elision, the present
+// observer, adapters, validation messages.
 void ResetAll();
 } // namespace D3D11Test

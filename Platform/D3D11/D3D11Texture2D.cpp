@@ -205,6 +205,33 @@ D3D11Texture2D::~D3D11Texture2D()
     }
 }
 
+bool D3D11Texture2D::IsDepthTracked() const
+{
+    // 32-bit float depth only: GL compares the fragment's depth with the stored value unrounded there, as the
+    // pixel shader's comparison does, where a 16-bit buffer would round both first.
+    return myFormat.myIsDepth && !myFormat.myHasStencil && myFormat.myInternalFormat == GL_DEPTH_COMPONENT32F &&
+           myDesc.MipLevels == 1 && myDesc.ArraySize == 1 && myTarget == GL_TEXTURE_2D;
+}
+
+void D3D11Texture2D::ResolveDepthClear()
+{
+    if (!myDepthContents.myIsClearPending)
+    {
+        return;
+    }
+    myDepthContents.myIsClearPending = false;
+    if (myName && myCore->CanCallGl())
+    {
+        glClearTexImage(myName, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &myDepthContents.myValue);
+    }
+}
+
+void D3D11Texture2D::ForgetDepthContents()
+{
+    ResolveDepthClear();
+    myDepthContents.myIsUniform = false;
+}
+
 GLuint D3D11Texture2D::CreateGlView(GLenum aTarget, GLenum aInternalFormat, UINT aFirstMip, UINT aMipCount,
                                     UINT aFirstSlice, UINT aSliceCount) const
 {

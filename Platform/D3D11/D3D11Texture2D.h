@@ -35,6 +35,23 @@ public:
     std::vector<uint8_t> myMapShadow;
     bool myIsMapped = false;
 
+    // What a depth texture of one level and slice without stencil holds since its last clear, while nothing has
+    // written depth into it: every texel myValue, and whether GL still has that clear to do (the context leaves
+    // it until something needs the texels, see D3D11DeviceContext.h). Not uniform once anything else wrote it.
+    struct DepthContents
+    {
+        bool myIsUniform = false;
+        bool myIsClearPending = false;
+        float myValue = 1.0f;
+    };
+    DepthContents myDepthContents;
+    // A texture whose depth contents the context follows.
+    bool IsDepthTracked() const;
+    // Does a pending clear now, straight into the texture.
+    void ResolveDepthClear();
+    // Something wrote texels the context did not follow (a copy, an upload): a pending clear goes first.
+    void ForgetDepthContents();
+
     // A GL texture view of part of this texture in another compatible format (the caller deletes it).
     GLuint CreateGlView(GLenum aTarget, GLenum aInternalFormat, UINT aFirstMip, UINT aMipCount, UINT aFirstSlice,
                         UINT aSliceCount) const;

@@ -28,6 +28,7 @@ std::atomic<size_t> gLiveObjects = 0;
 bool gPresentCapture = false;
 D3D11Test::PresentObserver gPresentObserver = nullptr;
 D3D11Test::PresentRoute gPresentRoute = D3D11Test::PresentRoute::Automatic;
+bool gDepthTestElision = true;
 
 HRESULT TakeInjection(D3D11Test::Call aCall)
 {
@@ -91,6 +92,11 @@ void NotifyPresented()
 bool IsPresentCaptureOn()
 {
     return gPresentCapture;
+}
+
+bool IsDepthTestElisionOn()
+{
+    return gDepthTestElision;
 }
 
 D3D11Test::PresentRoute GetPresentRoute()
@@ -189,6 +195,11 @@ void SetPresentCapture(bool aCapture)
     gPresentCapture = aCapture;
 }
 
+void SetDepthTestElision(bool aOn)
+{
+    gDepthTestElision = aOn;
+}
+
 void SetPresentRoute(PresentRoute aRoute)
 {
     gPresentRoute = aRoute;
@@ -203,6 +214,7 @@ void ResetAll()
 {
     gPresentCapture = false;
     gPresentRoute = PresentRoute::Automatic;
+    gDepthTestElision = true;
     gPresentObserver = nullptr;
     ResetFailures();
     ResetCallCounts();

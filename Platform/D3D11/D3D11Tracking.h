@@ -24,6 +24,7 @@ bool IsPresentCaptureOn();
 // Runs the test observer of a shown frame, when one is set.
 void NotifyPresented();
 D3D11Test::PresentRoute GetPresentRoute();
+bool IsDepthTestElisionOn();
 
 void ObjectCreated();
 void ObjectDestroyed();

@@ -22,14 +22,52 @@ void ClearOut(ID3D11Resource** aTexture, ID3D11ShaderResourceView** aView)
         *aView = nullptr;
     }
 }
+
+// Read while the loader has the texels: formats without alpha, and 8-bit RGBA and BGRA whose every alpha byte is
+// 255 in every level and face. Other formats are not looked into.
+DDS_ALPHA_MODE FindAlphaMode(const DdsImage& aImage)
+{
+    switch (aImage.myFormat)
+    {
+    case DdsFormat::BC4_UNORM:
+    case DdsFormat::BC5_UNORM:
+        return DDS_ALPHA_MODE_OPAQUE;
+    case DdsFormat::R8G8B8A8_UNORM:
+    case DdsFormat::R8G8B8A8_UNORM_SRGB:
+    case DdsFormat::B8G8R8A8_UNORM:
+    case DdsFormat::B8G8R8A8_UNORM_SRGB:
+        break;
+    default:
+        return DDS_ALPHA_MODE_UNKNOWN;
+    }
+    for (const DdsSubresource& sub : aImage.mySubresources)
+    {
+        for (uint32_t y = 0; y < sub.myHeight; ++y)
+        {
+            const uint8_t* row = aImage.myBytes.data() + sub.myOffset + static_cast<size_t>(y) * sub.myRowPitch;
+            for (uint32_t x = 0; x < sub.myWidth; ++x)
+            {
+                if (row[x * 4 + 3] != 255)
+                {
+                    return DDS_ALPHA_MODE_UNKNOWN;
+                }
+            }
+        }
+    }
+    return DDS_ALPHA_MODE_OPAQUE;
+}
 } // namespace
 
 HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImage, size_t aMaxSize, D3D11_USAGE aUsage,
                                     unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
                                     DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
-                                    ID3D11ShaderResourceView** aTextureView)
+                                    ID3D11ShaderResourceView** aTextureView, DDS_ALPHA_MODE* aAlphaMode)
 {
     ClearOut(aTexture, aTextureView);
+    if (aAlphaMode)
+    {
+        *aAlphaMode = DDS_ALPHA_MODE_UNKNOWN;
+    }
     if (!aDevice || (!aTexture && !aTextureView))
     {
         return E_INVALIDARG;
@@ -102,15 +140,23 @@ HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImag
     {
         texture->Release(); // the view keeps the texture alive
     }
+    if (aAlphaMode)
+    {
+        *aAlphaMode = FindAlphaMode(aImage);
+    }
     return S_OK;
 }
 
 HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileName, size_t aMaxSize, D3D11_USAGE aUsage,
                                    unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
                                    DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
-                                   ID3D11ShaderResourceView** aTextureView)
+                                   ID3D11ShaderResourceView** aTextureView, DDS_ALPHA_MODE* aAlphaMode)
 {
     ClearOut(aTexture, aTextureView);
+    if (aAlphaMode)
+    {
+        *aAlphaMode = DDS_ALPHA_MODE_UNKNOWN;
+    }
     if (!aDevice || !aFileName || (!aTexture && !aTextureView))
     {
         return E_INVALIDARG;
@@ -127,6 +173,6 @@ HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileNa
         return E_FAIL;
     }
     return CreateDDSTextureFromImageEx(aDevice, image, aMaxSize, aUsage, aBindFlags, aCpuAccessFlags, aMiscFlags,
-                                       aLoadFlags, aTexture, aTextureView);
+                                       aLoadFlags, aTexture, aTextureView, aAlphaMode);
 }
 } // namespace DirectX

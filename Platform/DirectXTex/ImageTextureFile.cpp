@@ -9,8 +9,12 @@ namespace DirectX
 HRESULT CreateWICTextureFromFileEx(ID3D11Device* aDevice, ID3D11DeviceContext* aContext, const wchar_t* aFileName,
                                    size_t aMaxSize, D3D11_USAGE aUsage, unsigned int aBindFlags,
                                    unsigned int aCpuAccessFlags, unsigned int aMiscFlags, WIC_LOADER_FLAGS aLoadFlags,
-                                   ID3D11Resource** aTexture, ID3D11ShaderResourceView** aTextureView)
+                                   ID3D11Resource** aTexture, ID3D11ShaderResourceView** aTextureView, bool* aIsOpaque)
 {
+    if (aIsOpaque)
+    {
+        *aIsOpaque = false;
+    }
     if (aTexture)
     {
         *aTexture = nullptr;
@@ -87,6 +91,16 @@ HRESULT CreateWICTextureFromFileEx(ID3D11Device* aDevice, ID3D11DeviceContext* a
     else
     {
         texture->Release();
+    }
+    if (aIsOpaque)
+    {
+        // Mips made from opaque pixels are opaque too.
+        bool opaque = true;
+        for (size_t i = 3; opaque && i < image.myPixels.size(); i += 4)
+        {
+            opaque = image.myPixels[i] == 255;
+        }
+        *aIsOpaque = opaque;
     }
     return S_OK;
 }

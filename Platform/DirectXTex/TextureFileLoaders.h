@@ -18,6 +18,18 @@ enum DDS_LOADER_FLAGS : unsigned int
     DDS_LOADER_IGNORE_SRGB = 0x2, // drop the file's sRGB marking
 };
 
+// What a DDS file's texels do with alpha, as the loader reports it. Here OPAQUE is reported when the loader saw
+// every texel's alpha at its maximum (or the format has no alpha), whatever the header says; anything else is
+// reported UNKNOWN.
+enum DDS_ALPHA_MODE : unsigned int
+{
+    DDS_ALPHA_MODE_UNKNOWN = 0,
+    DDS_ALPHA_MODE_STRAIGHT = 1,
+    DDS_ALPHA_MODE_PREMULTIPLIED = 2,
+    DDS_ALPHA_MODE_OPAQUE = 3,
+    DDS_ALPHA_MODE_CUSTOM = 4,
+};
+
 enum WIC_LOADER_FLAGS : unsigned int
 {
     WIC_LOADER_DEFAULT = 0,
@@ -31,21 +43,23 @@ enum WIC_LOADER_FLAGS : unsigned int
 HRESULT CreateDDSTextureFromFileEx(ID3D11Device* aDevice, const wchar_t* aFileName, size_t aMaxSize, D3D11_USAGE aUsage,
                                    unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
                                    DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
-                                   ID3D11ShaderResourceView** aTextureView);
+                                   ID3D11ShaderResourceView** aTextureView, DDS_ALPHA_MODE* aAlphaMode = nullptr);
 
 // The same from a DDS image already read (ReadDdsImage or ParseDdsImage in DdsFile.h), so a file can be read on
 // another thread and uploaded here. An image whose levels do not lie inside its bytes gives E_FAIL.
 HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImage, size_t aMaxSize, D3D11_USAGE aUsage,
                                     unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
                                     DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
-                                    ID3D11ShaderResourceView** aTextureView);
+                                    ID3D11ShaderResourceView** aTextureView, DDS_ALPHA_MODE* aAlphaMode = nullptr);
 
 // Decodes to RGBA8, scaled down to fit aMaxSize (0: 16384). With an immediate context and default usage the
-// texture gets a full mip chain generated on the GPU; without one it has a single level.
+// texture gets a full mip chain generated on the GPU; without one it has a single level. aIsOpaque, an addition
+// of ours (the imaging component reports no such thing), tells whether every decoded pixel has alpha 255.
 HRESULT CreateWICTextureFromFileEx(ID3D11Device* aDevice, ID3D11DeviceContext* aContext, const wchar_t* aFileName,
                                    size_t aMaxSize, D3D11_USAGE aUsage, unsigned int aBindFlags,
                                    unsigned int aCpuAccessFlags, unsigned int aMiscFlags, WIC_LOADER_FLAGS aLoadFlags,
-                                   ID3D11Resource** aTexture, ID3D11ShaderResourceView** aTextureView);
+                                   ID3D11Resource** aTexture, ID3D11ShaderResourceView** aTextureView,
+                                   bool* aIsOpaque = nullptr);
 
 inline constexpr HRESULT HRESULT_ERROR_FILE_NOT_FOUND = static_cast<HRESULT>(0x80070002u);
 } // namespace DirectX

@@ -14,16 +14,31 @@
 //         "skipSword": bool (skip the sword sequence with a player's presses instead of watching it) } ] } ] }
 // Every finding is a "PLAYTHROUGH" line on standard output: the scenes in load order, each move, the failures
 // ("PLAYTHROUGH failed: ..."), and at the end "PLAYTHROUGH finished" before the window is closed.
+//
+// PLAYTHROUGH_RULES names the renderer's shortcuts to play with, of "clear" (instances of colour alpha 0 left
+// out), "depth" (no depth test on a depth buffer that holds its clear) and "backdrop" (the first full-screen
+// opaque sprite kept and copied), comma-separated, or "none"; unset, all three are on.
+//
+// With a timings file, after every FLOOR_EVERY-th frame the driver also times floor frames of the same device on the
+// same display: one full-screen opaque textured quad at the back buffer's size (the day sky's picture, drawn as the
+// game draws its sprites but without the frame's shortcuts) and the present. They come in bursts of FLOOR_BURST and are
+// timed, as the game's frames are, from one present to the next, so each burst's first frame (which also waits
+// for what the game's frame left to draw) gives no time and the game frame after a burst (which waits for the
+// floor's last) is not kept either. The timings file keeps the floor's times apart ("floor").
+#include "Canvas.h"
 #include "GameFiles.h"
 #include "GameServices.h"
-#include "SceneHandler.h"
 #include "Player.h"
-#include "Canvas.h"
 #include "RouteDriver.h"
+#include "SceneHandler.h"
 
+#include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/Camera.h"
 #include "vesk/graphics/DX11.h"
+#include "vesk/graphics/GraphicsEngine.h"
+#include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/loaders/TextureManager.h"
 
 #include "D3D11/D3D11TestSeams.h"
 #include "Win32/PerformanceCounter.h"
@@ -39,6 +54,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -51,7 +67,10 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
 
 constexpr int64_t TICKS_PER_FRAME = 156250; // 1/64 s at 10 MHz, exact in float
-constexpr int MENU_STEP_FRAMES = 4;         // frames between two menu keys (down, up, then the menu reacts)
+constexpr int FLOOR_EVERY = 32;
+constexpr int FLOOR_BURST = 4;
+const char* const FLOOR_TEXTURE = "Sprites/Sky/T_SkyDay1.png";
+constexpr int MENU_STEP_FRAMES = 4; // frames between two menu keys (down, up, then the menu reacts)
 constexpr int MAX_MENU_KEYS = 16;
 constexpr float ARRIVAL_TOLERANCE_X = 60.0f;
 constexpr float ARRIVAL_TOLERANCE_Y = 30.0f;
@@ -99,7 +118,18 @@ struct FrameRecord
     std::string scene;
     double milliseconds = 0.0;
     uint32_t drawCalls = 0;
+    // The main thread's own processor time in the frame: what the frame cost this thread whatever else the
+    // machine runs (a shared machine stretches the wall time, not this).
+    double mainThreadMilliseconds = 0.0;
 };
+
+// The calling thread's processor time so far.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 struct SceneChange
 {
@@ -134,6 +164,10 @@ private:
     void Finish();
     void WriteTimings() const;
     void Screenshot(const std::string& aName);
+    // Turns the renderer's shortcuts on and off as PLAYTHROUGH_RULES says.
+    void ApplyRules();
+    // Draws and presents a burst of floor frames and keeps their times; false when there is nothing to draw with.
+    bool TimeFloorFrames();
 
     void KeyDown(WPARAM aKey);
     void KeyUp(WPARAM aKey);
@@ -152,11 +186,16 @@ private:
     Player* GetPlayer() const;
 
     bool myStarted = false;
+    bool myInFloorFrame = false;
+    bool mySkipsNextFrame = false;
+    bool myKeepsBackdrops = true;
+    std::vector<double> myFloorFrames;
     bool myPlanLoaded = false;
     bool myFailed = false;
     int myFrame = 0;
     int myMaxFrames = 60000;
     Clock::time_point myLastPresent;
+    double myLastThreadTime = 0.0;
     std::vector<FrameRecord> myFrames;
     std::vector<SceneChange> myChanges;
     double myStartToFirstFrame = 0.0;
@@ -324,7 +363,7 @@ void Driver::WriteTimings() const
     nlohmann::json frames = nlohmann::json::array();
     for (const FrameRecord& frame : myFrames)
     {
-        frames.push_back({frame.scene, frame.milliseconds, frame.drawCalls});
+        frames.push_back({frame.scene, frame.milliseconds, frame.drawCalls, frame.mainThreadMilliseconds});
     }
     nlohmann::json changes = nlohmann::json::array();
     for (const SceneChange& change : myChanges)
@@ -338,6 +377,7 @@ void Driver::WriteTimings() const
     const nlohmann::json timings = {{"startToFirstFrameMs", myStartToFirstFrame},
                                     {"frameStepSeconds", 1.0 / 64.0},
                                     {"frames", frames},
+                                    {"floor", myFloorFrames},
                                     {"changes", changes}};
     if (!WriteWholeFile(myTimingsFile, timings.dump() + "\n"))
     {
@@ -365,6 +405,64 @@ void Driver::Screenshot(const std::string& aName)
         picture.append(reinterpret_cast<const char*>(&rgba[i]), 3);
     }
     WriteWholeFile(myShotsFolder + "/" + aName + ".ppm", picture);
+}
+
+void Driver::ApplyRules()
+{
+    const char* rules = std::getenv("PLAYTHROUGH_RULES");
+    const std::string list = rules != nullptr ? std::string(",") + rules + "," : ",clear,depth,backdrop,";
+    const auto has = [&list](const char* aRule) {
+        return list.find(std::string(",") + aRule + ",") != std::string::npos;
+    };
+    myKeepsBackdrops = has("backdrop");
+    Orv::SpriteDrawerTest::SetSkipsClearInstances(has("clear"));
+    Orv::SpriteDrawerTest::SetKeepsBackdrops(myKeepsBackdrops);
+    D3D11Test::SetDepthTestElision(has("depth"));
+    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d\n", has("clear"), has("depth"), myKeepsBackdrops);
+}
+
+bool Driver::TimeFloorFrames()
+{
+    Orv::Engine* engine = Orv::Engine::GetInstance();
+    Orv::GraphicsEngine* graphics = engine != nullptr ? engine->GetGraphicsEngine() : nullptr;
+    if (graphics == nullptr || engine->GetTextureManager() == nullptr || Orv::DX11::BackBuffer == nullptr ||
+        Orv::DX11::SwapChain == nullptr)
+    {
+        return false;
+    }
+    Orv::SpriteSharedData shared;
+    shared.myColorTexture = engine->GetTextureManager()->GetTexture(FLOOR_TEXTURE, Orv::SrgbMode::ForceSrgb, false);
+    const Orv::Vector2ui size = Orv::DX11::GetResolution();
+    Orv::Sprite2DInstanceData quad;
+    quad.myPosition = {static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y) / 2.0f};
+    quad.mySize = {static_cast<float>(size.x), static_cast<float>(size.y)};
+    // Drawn every time: a kept copy would not be the floor's cost.
+    Orv::SpriteDrawerTest::SetKeepsBackdrops(false);
+    Orv::GraphicsStateStack& stack = graphics->GetGraphicsStateStack();
+    Orv::SpriteDrawer& drawer = graphics->GetSpriteDrawer();
+    Clock::time_point last;
+    for (int i = 0; i < FLOOR_BURST; ++i)
+    {
+        Orv::DX11::BackBuffer->SetAsActiveTarget(Orv::DX11::BackBufferDepth);
+        stack.Push();
+        stack.SetSamplerState(Orv::SamplerFilter::Bilinear, Orv::SamplerAddressMode::Wrap);
+        stack.SetBlendState(Orv::BlendState::AlphaBlend);
+        stack.SetDepthStencilState(Orv::DepthStencilState::ReadOnly);
+        drawer.my2DQueue.emplace_back(&shared, &quad, 1);
+        drawer.DrawQueued2D();
+        stack.Pop();
+        myInFloorFrame = true;
+        Orv::DX11::SwapChain->Present(0, 0);
+        myInFloorFrame = false;
+        const Clock::time_point now = Clock::now();
+        if (i > 0)
+        {
+            myFloorFrames.push_back(MillisecondsBetween(last, now));
+        }
+        last = now;
+    }
+    Orv::SpriteDrawerTest::SetKeepsBackdrops(myKeepsBackdrops);
+    return true;
 }
 
 Player* Driver::GetPlayer() const
@@ -439,8 +537,7 @@ bool Driver::PressButton(const std::string& aButton)
     }
     if (++myMenuKeys > MAX_MENU_KEYS)
     {
-        Fail("the menu selection never reached " + aButton + " (it stays at " + canvas->GetSelectedElementName() +
-             ")");
+        Fail("the menu selection never reached " + aButton + " (it stays at " + canvas->GetSelectedElementName() + ")");
         return false;
     }
     Tap(VK_DOWN);
@@ -555,8 +652,8 @@ void Driver::StepMainGame()
     const PlayerState state = player->GetState();
     if (state == PlayerState::DeadFloor || state == PlayerState::DeadSides || state == PlayerState::DeadRoof)
     {
-        Fail("the player died in move " + std::to_string(myStep) + " at (" +
-             std::to_string(player->GetPosition().x) + ", " + std::to_string(player->GetPosition().y) + ")");
+        Fail("the player died in move " + std::to_string(myStep) + " at (" + std::to_string(player->GetPosition().x) +
+             ", " + std::to_string(player->GetPosition().y) + ")");
         return;
     }
     const bool standing = player->GetFloorContact() < 0.0f;
@@ -664,21 +761,40 @@ void Driver::StepMainGame()
 
 void Driver::OnPresent()
 {
-    const Clock::time_point now = Clock::now();
+    if (myInFloorFrame)
+    {
+        return;
+    }
+    Clock::time_point now = Clock::now();
     if (!myStarted)
     {
         myStarted = true;
+        ApplyRules();
         myStartToFirstFrame = MillisecondsBetween(gProgramStart, now);
         std::printf("PLAYTHROUGH first frame after %.1f ms\n", myStartToFirstFrame);
         myPlanLoaded = LoadPlan();
     }
-    else
+    else if (!mySkipsNextFrame)
     {
-        myFrames.push_back({myScene, MillisecondsBetween(myLastPresent, now), Orv::GetDrawCallCounter()});
+        myFrames.push_back({myScene, MillisecondsBetween(myLastPresent, now), Orv::GetDrawCallCounter(),
+                            ThreadMilliseconds() - myLastThreadTime});
     }
+    mySkipsNextFrame = false;
     const Clock::time_point frameStart = myLastPresent;
+    if (!myTimingsFile.empty() && myStage != Stage::Done && myFrame % FLOOR_EVERY == FLOOR_EVERY - 1 &&
+        TimeFloorFrames())
+    {
+        mySkipsNextFrame = true;
+        now = Clock::now();
+    }
     myLastPresent = now;
+    myLastThreadTime = ThreadMilliseconds();
     ++myFrame;
+    // A run cut short (a timeout on a slow machine) still leaves its timings so far.
+    if (!myTimingsFile.empty() && myFrame % 512 == 0)
+    {
+        WriteTimings();
+    }
     ++mySceneFrames;
     Win32Test::AdvancePerformanceCounter(TICKS_PER_FRAME);
     SceneHandler* scenes = GameServices::mySceneHandler.get();

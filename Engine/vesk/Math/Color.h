@@ -16,8 +16,10 @@ struct Color
     constexpr Color() = default;
     constexpr Color(float aR, float aG, float aB, float aA = 1.0f) : r(aR), g(aG), b(aB), a(aA) {}
 
-    // sRGB to linear for r, g and b; alpha is copied.
-    Color ToLinear() const { return {ChannelToLinear(r), ChannelToLinear(g), ChannelToLinear(b), a}; }
+    // sRGB to linear for r, g and b; alpha is copied. Every sprite instance converts its colour each frame, and a
+    // frame holds few distinct colours, so each thread keeps the channels it converted lately (Color.cpp): the
+    // same bits as ChannelToLinear, without the power function's cost.
+    Color ToLinear() const;
 
     static float ChannelToLinear(float aValue)
     {

@@ -4,6 +4,7 @@
 #include "vesk/core/Assert.h"
 #include "vesk/drawers/SpriteRecords.h"
 #include "vesk/engine/Engine.h"
+#include "vesk/graphics/BlendOutcome.h"
 #include "vesk/graphics/Camera.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsStateStack.h"
@@ -11,6 +12,7 @@
 
 #include "D3D11/Direct3D11.h"
 
+#include <cmath>
 #include <type_traits>
 
 namespace Orv
@@ -18,6 +20,27 @@ namespace Orv
 namespace
 {
 constexpr UINT QUAD_VERTEX_COUNT = 6;
+
+bool gSkipsClearInstances = true;
+bool gKeepsBackdrops = true;
+
+// Whether the bound blend and depth states leave every target as it was for a fragment of source alpha 0.
+bool BoundStatesKeepTargetAtZeroAlpha()
+{
+    const GraphicsStateStack* stack = FindGraphicsStateStack();
+    D3D11_BLEND_DESC blend{};
+    D3D11_DEPTH_STENCIL_DESC depth{};
+    return stack && stack->GetBoundBlendDesc(blend) && stack->GetBoundDepthStencilDesc(depth) &&
+           KeepsTargetAtZeroAlpha(blend) && !depth.StencilEnable &&
+           (!depth.DepthEnable || depth.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ZERO);
+}
+
+// The default shader's output is the texture times this colour: at alpha 0 with finite channels it is a
+// fragment of alpha 0 and finite colour, which KeepsTargetAtZeroAlpha covers.
+bool IsClear(const Color& aColor)
+{
+    return aColor.a == 0.f && std::isfinite(aColor.r) && std::isfinite(aColor.g) && std::isfinite(aColor.b);
+}
 
 const Matrix4x4& GetStateTransform()
 {
@@ -68,10 +91,21 @@ void SpriteBatchScope::Close()
     // cost ceil(N / BATCH_SIZE) draws. A batch that drew nothing at all still makes its one (empty) draw.
     if (myHasFlushed && myInstanceCount == 0)
     {
-        if (myMappedInstances)
+        UnmapInstances();
+    }
+    else if (!myHasFlushed && myInstanceCount == 1 && gKeepsBackdrops && mySharedData && myMappedInstances &&
+             mySpriteDrawer->myBackdrop.IsBackdrop(*mySharedData, myFirstRecord))
+    {
+        // A kept backdrop is copied in place of the draw, which it still counts as.
+        if (mySpriteDrawer->myBackdrop.CopyKept())
         {
-            DX11::Context->Unmap(mySpriteDrawer->myInstanceBuffer, 0);
-            myMappedInstances = nullptr;
+            UnmapInstances();
+            CountDrawCall();
+        }
+        else
+        {
+            Flush();
+            mySpriteDrawer->myBackdrop.KeepDrawn();
         }
     }
     else
@@ -80,6 +114,15 @@ void SpriteBatchScope::Close()
     }
     mySpriteDrawer->EndBatch();
     mySpriteDrawer = nullptr;
+}
+
+void SpriteBatchScope::UnmapInstances()
+{
+    if (myMappedInstances)
+    {
+        DX11::Context->Unmap(mySpriteDrawer->myInstanceBuffer, 0);
+        myMappedInstances = nullptr;
+    }
 }
 
 void SpriteBatchScope::MapInstanceBuffer()
@@ -138,17 +181,25 @@ template <typename Instance> void SpriteBatchScope::DrawInstances(const Instance
         {
             return;
         }
-        if (aInstances[i].myIsHidden)
+        if (aInstances[i].myIsHidden || (mySkipsClearInstances && IsClear(aInstances[i].myColor)))
         {
             continue;
         }
+        // The batch's first record is written to the scope's copy and from there to the buffer, which mapped
+        // memory is not read back from.
+        const bool first = myInstanceCount == 0 && !myHasFlushed;
+        SpriteInstanceBufferData& record = first ? myFirstRecord : myMappedInstances[myInstanceCount];
         if constexpr (std::is_same_v<Instance, Sprite2DInstanceData>)
         {
-            WriteSpriteInstance(aInstances[i], i, transform, myMappedInstances[myInstanceCount]);
+            WriteSpriteInstance(aInstances[i], i, transform, record);
         }
         else
         {
-            WriteSpriteInstance(aInstances[i], transform, myMappedInstances[myInstanceCount]);
+            WriteSpriteInstance(aInstances[i], transform, record);
+        }
+        if (first)
+        {
+            myMappedInstances[0] = myFirstRecord;
         }
         Commit();
     }
@@ -173,6 +224,7 @@ SpriteDrawer::SpriteDrawer() = default;
 
 SpriteDrawer::~SpriteDrawer()
 {
+    myBackdrop.Reset();
     Release(myQuadVertexBuffer);
     Release(myInstanceBuffer);
 }
@@ -216,6 +268,10 @@ void SpriteDrawer::BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& 
     myIsInBatch = true;
     SpriteShader* shader = aSharedData.myCustomShader ? aSharedData.myCustomShader : myDefaultShader.get();
     shader->PrepareRender(aSharedData);
+    // Decided from the states the preparation just bound, which the whole batch draws with.
+    aScope.mySharedData = &aSharedData;
+    aScope.mySkipsClearInstances =
+        gSkipsClearInstances && aSharedData.myCustomShader == nullptr && BoundStatesKeepTargetAtZeroAlpha();
 
     ID3D11Buffer* buffers[2] = {myQuadVertexBuffer, myInstanceBuffer};
     const UINT strides[2] = {sizeof(SpriteQuadVertex), sizeof(SpriteInstanceBufferData)};
@@ -316,4 +372,28 @@ void SpriteDrawer::DrawQueued3D()
     });
     my3DQueue.clear();
 }
+
+namespace SpriteDrawerTest
+{
+void SetShortcuts(bool aOn)
+{
+    gSkipsClearInstances = aOn;
+    gKeepsBackdrops = aOn;
+}
+
+void SetSkipsClearInstances(bool aOn)
+{
+    gSkipsClearInstances = aOn;
+}
+
+void SetKeepsBackdrops(bool aOn)
+{
+    gKeepsBackdrops = aOn;
+}
+
+bool AreShortcutsOn()
+{
+    return gSkipsClearInstances && gKeepsBackdrops;
+}
+} // namespace SpriteDrawerTest
 } // namespace Orv

@@ -1,7 +1,19 @@
 // Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
 // batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
+//
+// Two deliberate choices in what reaches the GPU, both where the drawing is the drawer's to decide and neither
+// changing a pixel:
+// - An instance whose colour alpha is 0 is left out of its batch, as a hidden one is, while the default shader
+//   draws it (its output alpha is then 0) under a bound blend state that leaves the target as it was for a
+//   source alpha of 0 (KeepsTargetAtZeroAlpha) and a depth state that writes nothing: it could not change a
+//   pixel. This departs from the literal instance counts: the draws carry fewer instances, and a batch counts
+//   its draws by the instances it keeps, as it does with hidden ones (one left with none still makes its one
+//   empty draw, so a frame's draw-call count changes only for a batch beyond BATCH_SIZE). A transition image or
+//   a dialogue box faded out then costs nothing.
+// - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h).
 #pragma once
 
+#include "vesk/drawers/BackdropCache.h"
 #include "vesk/drawers/SpriteData.h"
 
 #include <array>
@@ -41,6 +53,7 @@ private:
     friend class SpriteDrawer;
 
     void Close();
+    void UnmapInstances();
     // Writes the visible instances, flushing every BATCH_SIZE; 2D records take their array index for depth.
     template <typename Instance> void DrawInstances(const Instance* aInstances, size_t aCount);
     // Counts one instance and flushes a full batch.
@@ -50,6 +63,11 @@ private:
     SpriteInstanceBufferData* myMappedInstances = nullptr;
     size_t myInstanceCount = 0;
     bool myHasFlushed = false;
+    // The batch's shared data, and whether instances of colour alpha 0 are left out (see the top of the file).
+    const SpriteSharedData* mySharedData = nullptr;
+    bool mySkipsClearInstances = false;
+    // A copy of the first record written, for the backdrop test when the batch closes with just that one.
+    SpriteInstanceBufferData myFirstRecord{};
 };
 
 class SpriteDrawer
@@ -90,9 +108,21 @@ private:
     ID3D11Buffer* myInstanceBuffer = nullptr;
     std::array<SpriteQuadVertex, 6> myQuadVertices{};
     std::unique_ptr<SpriteShader> myDefaultShader;
+    BackdropCache myBackdrop;
     bool myIsLoaded = false;
     bool myIsInBatch = false;
     // Stable addresses: a deque never moves what it holds when it grows.
     std::deque<Sprite2DInstanceData> myFrameInstances;
 };
+
+namespace SpriteDrawerTest
+{
+// Turns the two choices at the top of this file off (false) and on again, together or one at a time, so tests
+// can show that frames come out the same either way and benchmarks can time each. On unless a test says
+// otherwise.
+void SetShortcuts(bool aOn);
+void SetSkipsClearInstances(bool aOn);
+void SetKeepsBackdrops(bool aOn);
+bool AreShortcutsOn();
+} // namespace SpriteDrawerTest
 } // namespace Orv

@@ -16,6 +16,7 @@ namespace
 constinit Engine* gInstance = nullptr;
 constinit std::atomic<uint32_t> gDrawCallCounter{0};
 constinit std::atomic<uint32_t> gPreviousFrameDrawCalls{0};
+constinit std::atomic<uint64_t> gDrawCallTotal{0};
 } // namespace
 
 Engine::Engine() : myParameters(GetEngineCreateParameters())
@@ -97,6 +98,7 @@ void Engine::DestroyForTesting()
 void CountDrawCall()
 {
     gDrawCallCounter.fetch_add(1, std::memory_order_relaxed);
+    gDrawCallTotal.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint32_t GetDrawCallCounter()
@@ -112,5 +114,10 @@ void LatchDrawCallCount()
 uint32_t GetPreviousFrameDrawCallCount()
 {
     return gPreviousFrameDrawCalls.load(std::memory_order_relaxed);
+}
+
+uint64_t GetDrawCallTotal()
+{
+    return gDrawCallTotal.load(std::memory_order_relaxed);
 }
 } // namespace Orv

@@ -137,4 +137,6 @@ uint32_t GetDrawCallCounter();
 // Previous-frame count := counter; counter := 0.
 void LatchDrawCallCount();
 uint32_t GetPreviousFrameDrawCallCount();
+// Every draw counted since the process started; never latched, so a change tells that something was drawn.
+uint64_t GetDrawCallTotal();
 } // namespace Orv

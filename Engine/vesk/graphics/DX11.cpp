@@ -3,6 +3,7 @@
 
 #include "vesk/core/Assert.h"
 #include "vesk/core/Hash.h"
+#include "vesk/engine/Engine.h"
 #include "vesk/engine/WindowHandler.h"
 #include "vesk/settings/Settings.h"
 
@@ -26,6 +27,10 @@ namespace
 {
 bool IsCreated = false;
 std::thread::id MainThreadId;
+// The draw total at the last frame start's clears, while that mark holds (no resize since).
+bool HasClearMark = false;
+uint64_t DrawsAtClear = 0;
+uint64_t BackBufferGeneration = 0;
 
 struct NameHash
 {
@@ -82,6 +87,7 @@ DX11::~DX11()
 
 void DX11::UnpublishAll()
 {
+    HasClearMark = false;
     Device = nullptr;
     Context = nullptr;
     SwapChain = nullptr;
@@ -244,6 +250,7 @@ bool DX11::CreateBackBufferTargets()
 
 void DX11::PublishTargets()
 {
+    ++BackBufferGeneration;
     BackBuffer = &myBackBuffer;
     LinearBackBuffer = &myLinearBackBuffer;
     BackBufferDepth = &myDepthBuffer;
@@ -258,6 +265,24 @@ void DX11::BeginFrame(const Color& aClearColor)
     {
         BackBuffer->SetAsActiveTarget(nullptr);
     }
+    HasClearMark = true;
+    DrawsAtClear = GetDrawCallTotal();
+}
+
+bool DX11::IsBackBufferUntouched()
+{
+    if (!HasClearMark || GetDrawCallTotal() != DrawsAtClear || !BackBuffer || BackBuffer->IsEmpty() ||
+        RenderTarget::GetActiveRenderTargetView() != BackBuffer->GetRenderTargetView())
+    {
+        return false;
+    }
+    ID3D11DepthStencilView* depth = RenderTarget::GetActiveDepthStencilView();
+    return depth == nullptr || (BackBufferDepth && depth == BackBufferDepth->GetDepthStencilView());
+}
+
+uint64_t DX11::GetBackBufferGeneration()
+{
+    return BackBufferGeneration;
 }
 
 void DX11::EndFrame(bool aVsync)
@@ -274,9 +299,11 @@ bool DX11::Resize()
     {
         ID3D11RenderTargetView* noTarget = nullptr;
         myContext->OMSetRenderTargets(1, &noTarget, nullptr);
+        RenderTarget::ForgetActiveTarget();
         myContext->OMSetDepthStencilState(nullptr, 0);
         myContext->ClearState();
     }
+    HasClearMark = false;
     if (!mySwapChain)
     {
         return false;

@@ -43,6 +43,12 @@ public:
 
     // The size of the target BackBuffer points to; (0, 0) while the back buffer is empty.
     static Vector2ui GetResolution();
+    // True from BeginFrame's clears until anything is drawn, while the back buffer's sRGB view is the bound
+    // target with its depth buffer or none: the next draw is the frame's first and meets only cleared pixels.
+    static bool IsBackBufferUntouched();
+    // Changes whenever the back-buffer targets are made again (start, resize), so what was kept of one back
+    // buffer is not taken for another's.
+    static uint64_t GetBackBufferGeneration();
     static bool IsMainThread();
 
     // Pointers into the caches, valid for the rest of the process; null when the file is missing or invalid.

@@ -28,6 +28,7 @@ DepthBuffer& DepthBuffer::operator=(DepthBuffer&& aOther) noexcept
         myShaderResourceView->AddRef();
     }
     myViewport = aOther.myViewport;
+    myLastClearDepth = aOther.myLastClearDepth;
     return *this;
 }
 
@@ -102,6 +103,7 @@ DepthBuffer DepthBuffer::Create(unsigned int aWidth, unsigned int aHeight)
 
 void DepthBuffer::Clear(float aDepth, uint8_t aStencil)
 {
+    myLastClearDepth = aDepth;
     if (myDepthStencilView && DX11::Context)
     {
         DX11::Context->ClearDepthStencilView(myDepthStencilView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, aDepth,

@@ -23,6 +23,8 @@ public:
 
     // Depth and stencil together; the D32 format has no stencil bits, so only the depth changes.
     void Clear(float aDepth = 1.0f, uint8_t aStencil = 0);
+    // The depth of the last Clear (1 before any).
+    float GetLastClearDepth() const { return myLastClearDepth; }
     void ReleaseViews();
 
     ID3D11DepthStencilView* GetDepthStencilView() const { return myDepthStencilView; }
@@ -33,5 +35,6 @@ private:
     ID3D11ShaderResourceView* myShaderResourceView = nullptr;
     ID3D11DepthStencilView* myDepthStencilView = nullptr;
     D3D11_VIEWPORT myViewport = {};
+    float myLastClearDepth = 1.0f;
 };
 } // namespace Orv

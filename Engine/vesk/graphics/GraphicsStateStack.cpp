@@ -370,6 +370,26 @@ void GraphicsStateStack::BindEnvironmentMap(const GraphicsState& aState)
     DX11::Context->PSSetShaderResources(0, 1, &view);
 }
 
+bool GraphicsStateStack::GetBoundBlendDesc(D3D11_BLEND_DESC& aDesc) const
+{
+    if (myBoundBlendState == nullptr)
+    {
+        return false;
+    }
+    myBoundBlendState->GetDesc(&aDesc);
+    return true;
+}
+
+bool GraphicsStateStack::GetBoundDepthStencilDesc(D3D11_DEPTH_STENCIL_DESC& aDesc) const
+{
+    if (myBoundDepthStencilState == nullptr)
+    {
+        return false;
+    }
+    myBoundDepthStencilState->GetDesc(&aDesc);
+    return true;
+}
+
 void GraphicsStateStack::UpdateGpuStates(bool aFullRebind)
 {
     ID3D11DeviceContext* context = DX11::Context;
@@ -383,11 +403,13 @@ void GraphicsStateStack::UpdateGpuStates(bool aFullRebind)
 
     if (all || top.myBlendState != last.myBlendState)
     {
-        context->OMSetBlendState(myBlendStates[static_cast<int>(top.myBlendState)], nullptr, 0xffffffffu);
+        myBoundBlendState = myBlendStates[static_cast<int>(top.myBlendState)];
+        context->OMSetBlendState(myBoundBlendState, nullptr, 0xffffffffu);
     }
     if (all || top.myDepthStencilState != last.myDepthStencilState)
     {
-        context->OMSetDepthStencilState(myDepthStencilStates[static_cast<int>(top.myDepthStencilState)], 0);
+        myBoundDepthStencilState = myDepthStencilStates[static_cast<int>(top.myDepthStencilState)];
+        context->OMSetDepthStencilState(myBoundDepthStencilState, 0);
     }
     if (all || top.myRasterizerState != last.myRasterizerState)
     {

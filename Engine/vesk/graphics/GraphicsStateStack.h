@@ -40,6 +40,11 @@ public:
     const GraphicsState& GetLastApplied() const { return myLastApplied; }
     size_t GetDepth() const { return myRenderStateStack.size(); }
 
+    // The descriptions of the blend and depth-stencil states bound last (what the next draw blends and tests
+    // with); false while none is.
+    bool GetBoundBlendDesc(D3D11_BLEND_DESC& aDesc) const;
+    bool GetBoundDepthStencilDesc(D3D11_DEPTH_STENCIL_DESC& aDesc) const;
+
 private:
     static constexpr int FILTER_COUNT = static_cast<int>(SamplerFilter::Count);
     static constexpr int ADDRESS_MODE_COUNT = static_cast<int>(SamplerAddressMode::Count);
@@ -61,6 +66,9 @@ private:
     ID3D11DepthStencilState* myDepthStencilStates[static_cast<int>(DepthStencilState::Count)] = {};
     ID3D11RasterizerState* myRasterizerStates[static_cast<int>(RasterizerState::Count)] = {}; // [0] stays null
     ID3D11BlendState* myBlendStates[static_cast<int>(BlendState::Count)] = {};
+    // Bound by the last update: a failed map keeps the last applied record, not the states already sent.
+    ID3D11BlendState* myBoundBlendState = nullptr;
+    ID3D11DepthStencilState* myBoundDepthStencilState = nullptr;
 
     ID3D11Buffer* myObjectBuffer = nullptr;
     ID3D11Buffer* myFrameBuffer = nullptr;

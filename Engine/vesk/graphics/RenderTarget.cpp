@@ -9,6 +9,12 @@
 
 namespace Orv
 {
+namespace
+{
+ID3D11RenderTargetView* gActiveRenderTargetView = nullptr;
+ID3D11DepthStencilView* gActiveDepthStencilView = nullptr;
+} // namespace
+
 RenderTarget::RenderTarget(ID3D11ShaderResourceView* aShaderResourceView, ID3D11RenderTargetView* aRenderTargetView,
                            const D3D11_VIEWPORT& aViewport)
     : myShaderResourceView(aShaderResourceView), myRenderTargetView(aRenderTargetView),
@@ -137,9 +143,26 @@ void RenderTarget::SetAsActiveTarget(DepthBuffer* aDepthBuffer)
     {
         return;
     }
-    DX11::Context->OMSetRenderTargets(1, &myRenderTargetView,
-                                      aDepthBuffer ? aDepthBuffer->GetDepthStencilView() : nullptr);
+    gActiveRenderTargetView = myRenderTargetView;
+    gActiveDepthStencilView = aDepthBuffer ? aDepthBuffer->GetDepthStencilView() : nullptr;
+    DX11::Context->OMSetRenderTargets(1, &myRenderTargetView, gActiveDepthStencilView);
     DX11::Context->RSSetViewports(1, myViewport.get());
+}
+
+ID3D11RenderTargetView* RenderTarget::GetActiveRenderTargetView()
+{
+    return gActiveRenderTargetView;
+}
+
+ID3D11DepthStencilView* RenderTarget::GetActiveDepthStencilView()
+{
+    return gActiveDepthStencilView;
+}
+
+void RenderTarget::ForgetActiveTarget()
+{
+    gActiveRenderTargetView = nullptr;
+    gActiveDepthStencilView = nullptr;
 }
 
 Vector2ui RenderTarget::GetSize() const

@@ -37,6 +37,12 @@ public:
     // (0, 0) for an empty target.
     Vector2ui GetSize() const;
 
+    // The views SetAsActiveTarget bound last, for identity only (no references held); null once a bind that
+    // goes round it (ForgetActiveTarget) has happened.
+    static ID3D11RenderTargetView* GetActiveRenderTargetView();
+    static ID3D11DepthStencilView* GetActiveDepthStencilView();
+    static void ForgetActiveTarget();
+
     bool IsEmpty() const { return myRenderTargetView == nullptr; }
     ID3D11ShaderResourceView* GetShaderResourceView() const { return myShaderResourceView; }
     ID3D11RenderTargetView* GetRenderTargetView() const { return myRenderTargetView; }

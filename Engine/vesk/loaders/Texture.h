@@ -39,6 +39,8 @@ public:
     const Vector2f& GetRelativeSize() const { return myRelativeSize; }
     const Vector2ui& GetPixelSize() const { return myPixelSize; }
     bool IsPlaceholder() const { return myIsPlaceholder; }
+    // Every texel has alpha 1, as the loader found while it had the pixels; false where it could not tell.
+    bool IsOpaque() const { return myIsOpaque; }
 
     // Width and height of the view's 2D texture; (0, 0) without a view or a 2D texture behind it.
     static Vector2ui CalculateTextureSize(ID3D11ShaderResourceView* aView);
@@ -53,5 +55,6 @@ private:
     Vector2f myRelativeSize{0.f, 0.f};
     Vector2ui myPixelSize{0, 0};
     bool myIsPlaceholder = false;
+    bool myIsOpaque = false;
 };
 } // namespace Orv

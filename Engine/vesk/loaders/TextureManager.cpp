@@ -113,6 +113,7 @@ bool TextureManager::Init()
     myWhiteSquare->myName = "WhiteSquare";
     myWhiteSquare->myRelativeSize = PLACEHOLDER_RELATIVE_SIZE;
     myWhiteSquare->myPixelSize = PLACEHOLDER_PIXEL_SIZE;
+    myWhiteSquare->myIsOpaque = whiteView != nullptr;
     myFlatNormalView = CreateBuiltInView(4, [](UINT, UINT) { return Rgba{128, 128, 255, 255}; });
     return myErrorView && whiteView && myFlatNormalView;
 }
@@ -153,6 +154,7 @@ Texture* TextureManager::GetTexture(const char* aPath, SrgbMode aMode, bool aFor
     placeholder.myIsPlaceholder = true;
     placeholder.myRelativeSize = PLACEHOLDER_RELATIVE_SIZE;
     placeholder.myPixelSize = PLACEHOLDER_PIXEL_SIZE;
+    placeholder.myIsOpaque = myErrorView != nullptr; // the checkerboard is opaque
     return &placeholder;
 }
 
@@ -183,7 +185,8 @@ Texture* TextureManager::LoadTexture(const char* aPath, SrgbMode aMode, bool aFo
         }
     }
 
-    ID3D11ShaderResourceView* view = LoadView(resolved, aMode);
+    bool isOpaque = false;
+    ID3D11ShaderResourceView* view = LoadView(resolved, aMode, isOpaque);
     if (!view)
     {
         return nullptr;
@@ -203,42 +206,47 @@ Texture* TextureManager::LoadTexture(const char* aPath, SrgbMode aMode, bool aFo
     view->Release(); // the texture holds its own reference
     texture->mySrgbMode = aMode;
     texture->myIsPlaceholder = false;
+    texture->myIsOpaque = isOpaque;
     texture->myRelativeSize = CalculateTextureSize(texture->myShaderResourceView, true);
     const Vector2f pixels = CalculateTextureSize(texture->myShaderResourceView, false);
     texture->myPixelSize = {static_cast<unsigned int>(pixels.x), static_cast<unsigned int>(pixels.y)};
     return texture;
 }
 
-ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedPath, SrgbMode aMode)
+ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedPath, SrgbMode aMode, bool& aIsOpaque)
 {
+    aIsOpaque = false;
     if (!DX11::Device)
     {
         return nullptr;
     }
     const std::wstring widePath = std::filesystem::path(aResolvedPath).wstring();
     ID3D11ShaderResourceView* view = nullptr;
+    DirectX::DDS_ALPHA_MODE alphaMode = DirectX::DDS_ALPHA_MODE_UNKNOWN;
     // A DDS file read ahead on another thread is uploaded as it was read.
     DirectX::DdsImage readAhead;
     if (TexturePreloader::Take(aResolvedPath, readAhead) &&
         SUCCEEDED(DirectX::CreateDDSTextureFromImageEx(
             DX11::Device, readAhead, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
-            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&
+            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view, &alphaMode)) &&
         view)
     {
+        aIsOpaque = alphaMode == DirectX::DDS_ALPHA_MODE_OPAQUE;
         return view;
     }
-    if (SUCCEEDED(DirectX::CreateDDSTextureFromFileEx(DX11::Device, widePath.c_str(), 0, D3D11_USAGE_DEFAULT,
-                                                      D3D11_BIND_SHADER_RESOURCE, 0, 0,
-                                                      static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&
+    if (SUCCEEDED(DirectX::CreateDDSTextureFromFileEx(
+            DX11::Device, widePath.c_str(), 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view, &alphaMode)) &&
         view)
     {
+        aIsOpaque = alphaMode == DirectX::DDS_ALPHA_MODE_OPAQUE;
         return view;
     }
     // The image loader generates mips through the immediate context, which belongs to the main thread.
     if (DX11::IsMainThread() &&
-        SUCCEEDED(DirectX::CreateWICTextureFromFileEx(DX11::Device, DX11::Context, widePath.c_str(), 16384,
-                                                      D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
-                                                      static_cast<DirectX::WIC_LOADER_FLAGS>(aMode), nullptr, &view)) &&
+        SUCCEEDED(DirectX::CreateWICTextureFromFileEx(
+            DX11::Device, DX11::Context, widePath.c_str(), 16384, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
+            static_cast<DirectX::WIC_LOADER_FLAGS>(aMode), nullptr, &view, &aIsOpaque)) &&
         view)
     {
         return view;
@@ -256,6 +264,7 @@ ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedP
     }
     view = temporary->myShaderResourceView;
     view->AddRef(); // before the temporary texture releases its reference
+    aIsOpaque = temporary->myIsOpaque;
     return view;
 }
 
@@ -324,6 +333,12 @@ Texture* TextureManager::CreateTextureFromTarga(TargaImage* aImage)
     texture->SetShaderResourceView(view);
     view->Release();
     texture->myPixelSize = {aImage->myWidth, aImage->myHeight};
+    const size_t bytes = static_cast<size_t>(aImage->myWidth) * aImage->myHeight * 4;
+    texture->myIsOpaque = true;
+    for (size_t i = 3; texture->myIsOpaque && i < bytes; i += 4)
+    {
+        texture->myIsOpaque = aImage->myData[i] == 255;
+    }
     return texture.release();
 }
 } // namespace Orv

@@ -50,7 +50,8 @@ private:
         size_t operator()(const std::string& aKey) const;
     };
 
-    ID3D11ShaderResourceView* LoadView(const std::string& aResolvedPath, SrgbMode aMode);
+    // aIsOpaque: whether the loader saw every texel's alpha at its maximum.
+    ID3D11ShaderResourceView* LoadView(const std::string& aResolvedPath, SrgbMode aMode, bool& aIsOpaque);
 
     std::unordered_map<std::string, std::unique_ptr<Texture>, KeyHash> myTextures;
     ID3D11ShaderResourceView* myErrorView = nullptr;

@@ -464,3 +464,158 @@ TEST_F(ID3D11DeviceContextTest, UpdateSubresourceThenGenerateMips)
     ASSERT_EQ(smallest.size(), 4u);
     EXPECT_NEAR(smallest[0], 128, 2);
 }
+
+namespace
+{
+// A 64 x 64 depth texture (R32 or R16) with its D32 or D16 view.
+ID3D11DepthStencilView* MakeDepthView(ID3D11Device* aDevice, ID3D11Texture2D** aTexture, bool aSixteenBits = false)
+{
+    D3D11_TEXTURE2D_DESC desc = {64,
+                                 64,
+                                 1,
+                                 1,
+                                 aSixteenBits ? DXGI_FORMAT_R16_TYPELESS : DXGI_FORMAT_R32_TYPELESS,
+                                 {1, 0},
+                                 D3D11_USAGE_DEFAULT,
+                                 D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE,
+                                 0,
+                                 0};
+    EXPECT_EQ(aDevice->CreateTexture2D(&desc, nullptr, aTexture), S_OK);
+    D3D11_DEPTH_STENCIL_VIEW_DESC viewDesc = {};
+    viewDesc.Format = aSixteenBits ? DXGI_FORMAT_D16_UNORM : DXGI_FORMAT_D32_FLOAT;
+    viewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+    ID3D11DepthStencilView* view = nullptr;
+    EXPECT_EQ(aDevice->CreateDepthStencilView(*aTexture, &viewDesc, &view), S_OK);
+    return view;
+}
+
+ID3D11DepthStencilState* MakeDepthState(ID3D11Device* aDevice, D3D11_COMPARISON_FUNC aFunc, bool aWrites)
+{
+    D3D11_DEPTH_STENCIL_DESC desc = {};
+    desc.DepthEnable = TRUE;
+    desc.DepthWriteMask = aWrites ? D3D11_DEPTH_WRITE_MASK_ALL : D3D11_DEPTH_WRITE_MASK_ZERO;
+    desc.DepthFunc = aFunc;
+    ID3D11DepthStencilState* state = nullptr;
+    EXPECT_EQ(aDevice->CreateDepthStencilState(&desc, &state), S_OK);
+    return state;
+}
+} // namespace
+
+class DepthTestElision : public D3D11Fixture
+{
+protected:
+    void SetUp() override
+    {
+        D3D11Fixture::SetUp();
+        myDepth = Keep(MakeDepthView(myDevice, &myDepthTexture));
+        Keep(myDepthTexture);
+        myColor = MakePixelShader("ColorPS");
+    }
+
+    void DrawRamp(const std::array<float, 4>& aColor, float aLeft, float aRight)
+    {
+        DrawFullscreen(myColor, aColor, aLeft, aRight);
+    }
+
+    std::vector<uint8_t> Frame() { return D3D11Test::ReadBackBuffer(mySwapChain); }
+
+    ID3D11Texture2D* myDepthTexture = nullptr;
+    ID3D11DepthStencilView* myDepth = nullptr;
+    ID3D11PixelShader* myColor = nullptr;
+};
+
+TEST_F(DepthTestElision, ReadOnlyDrawsOnAClearedBufferComeOutAsUnderGlsTest)
+{
+    // Each function against buffers cleared to 1 and to 0.5, with draws flat at the cleared value itself (a
+    // fragment exactly at z = 1.0 among them), flat a hair behind it, flat in front of it, and sloping through it (and
+    // past the far plane, where clipping cuts the triangle); in a 32-bit float buffer and in a 16-bit one, where GL
+    // rounds both depths before it compares them.
+    const D3D11_COMPARISON_FUNC funcs[] = {D3D11_COMPARISON_NEVER,         D3D11_COMPARISON_LESS,
+                                           D3D11_COMPARISON_EQUAL,         D3D11_COMPARISON_LESS_EQUAL,
+                                           D3D11_COMPARISON_GREATER,       D3D11_COMPARISON_NOT_EQUAL,
+                                           D3D11_COMPARISON_GREATER_EQUAL, D3D11_COMPARISON_ALWAYS};
+    const float black[4] = {0, 0, 0, 1};
+    ID3D11Texture2D* sixteenTexture = nullptr;
+    ID3D11DepthStencilView* sixteen = Keep(MakeDepthView(myDevice, &sixteenTexture, true));
+    Keep(sixteenTexture);
+    for (const D3D11_COMPARISON_FUNC func : funcs)
+    {
+        ID3D11DepthStencilState* state = Keep(MakeDepthState(myDevice, func, false));
+        for (const auto& [depthView, clear] :
+             {std::pair{myDepth, 1.0f}, std::pair{myDepth, 0.5f}, std::pair{sixteen, 0.5f}})
+        {
+            const std::array<float, 2> ramps[] = {
+                {clear, clear}, {clear + 1e-6f, clear + 1e-6f}, {0.25f, 0.25f}, {clear - 0.1f, clear + 0.1f}};
+            for (const std::array<float, 2>& ramp : ramps)
+            {
+                std::vector<uint8_t> frames[2];
+                for (const bool elide : {true, false})
+                {
+                    D3D11Test::SetDepthTestElision(elide);
+                    myContext->ClearRenderTargetView(myLinearTarget, black);
+                    // Bound first: a 16-bit buffer cleared unbound rounds the value otherwise than GL's test.
+                    BindBackBuffer(false, depthView);
+                    myContext->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH, clear, 0);
+                    myContext->OMSetDepthStencilState(state, 0);
+                    DrawRamp({1, 0, 0, 1}, ramp[0], ramp[1]);
+                    frames[elide ? 0 : 1] = Frame();
+                }
+                EXPECT_EQ(frames[0], frames[1])
+                    << "function " << func << ", cleared to " << clear << ", drawn from " << ramp[0] << " to "
+                    << ramp[1] << (depthView == sixteen ? " in 16 bits" : "");
+            }
+        }
+    }
+    D3D11Test::SetDepthTestElision(true);
+
+    // By hand: at exactly the cleared depth 1.0, LESS keeps nothing and LESS_EQUAL everything.
+    for (const auto& [func, expected] :
+         {std::pair{D3D11_COMPARISON_LESS, 0}, std::pair{D3D11_COMPARISON_LESS_EQUAL, 255}})
+    {
+        myContext->ClearRenderTargetView(myLinearTarget, black);
+        myContext->ClearDepthStencilView(myDepth, D3D11_CLEAR_DEPTH, 1.0f, 0);
+        BindBackBuffer(false, myDepth);
+        myContext->OMSetDepthStencilState(Keep(MakeDepthState(myDevice, func, false)), 0);
+        DrawRamp({1, 0, 0, 1}, 1.0f, 1.0f);
+        ExpectNear(Pixel(32, 32), {expected, 0, 0, 255}, 0);
+    }
+}
+
+TEST_F(DepthTestElision, ClearWaitsForTheFirstDepthWriteOrReader)
+{
+    const float black[4] = {0, 0, 0, 1};
+    myContext->ClearRenderTargetView(myLinearTarget, black);
+    BindBackBuffer(false, myDepth);
+    myContext->ClearDepthStencilView(myDepth, D3D11_CLEAR_DEPTH, 0.6f, 0);
+    myContext->OMSetDepthStencilState(Keep(MakeDepthState(myDevice, D3D11_COMPARISON_LESS, false)), 0);
+    DrawRamp({0, 0, 1, 1}, 0.7f, 0.7f); // behind the cleared value: nothing
+    ExpectNear(Pixel(32, 32), {0, 0, 0, 255}, 0);
+    // A writing draw from 0.2 at the left to 0.8 at the right: where it is in front of 0.6 (the left two
+    // thirds) it writes its depth, and the right third keeps the clear that had to come before it.
+    myContext->OMSetDepthStencilState(Keep(MakeDepthState(myDevice, D3D11_COMPARISON_LESS, true)), 0);
+    DrawRamp({0, 1, 0, 1}, 0.2f, 0.8f);
+    std::vector<float> depth = D3D11Test::ReadDepth(myDepthTexture);
+    ASSERT_EQ(depth.size(), 64u * 64u);
+    EXPECT_NEAR(depth[32 * 64 + 1], 0.2f + 0.6f * 1.5f / 64.0f, 1e-4f); // at the centre of pixel 1
+    EXPECT_FLOAT_EQ(depth[32 * 64 + 62], 0.6f);
+    // Read-only draws after the write test against what was written.
+    myContext->OMSetDepthStencilState(Keep(MakeDepthState(myDevice, D3D11_COMPARISON_LESS, false)), 0);
+    DrawRamp({1, 0, 0, 1}, 0.5f, 0.5f);
+    ExpectNear(Pixel(2, 32), {0, 255, 0, 255}, 0);
+    ExpectNear(Pixel(61, 32), {255, 0, 0, 255}, 0);
+
+    // A buffer cleared while unbound and then sampled shows the cleared value.
+    BindBackBuffer(false);
+    myContext->ClearDepthStencilView(myDepth, D3D11_CLEAR_DEPTH, 0.8f, 0);
+    D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc = {};
+    viewDesc.Format = DXGI_FORMAT_R32_FLOAT;
+    viewDesc.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
+    viewDesc.Texture2D = {0, 1};
+    ID3D11ShaderResourceView* view = nullptr;
+    ASSERT_EQ(myDevice->CreateShaderResourceView(myDepthTexture, &viewDesc, &view), S_OK);
+    Keep(view);
+    myContext->OMSetDepthStencilState(nullptr, 0);
+    myContext->PSSetShaderResources(0, 1, &view);
+    DrawFullscreen(MakePixelShader("TexturePS"), {1, 1, 0, 0});
+    ExpectNear(Pixel(32, 32), {204, 0, 0, 255});
+}

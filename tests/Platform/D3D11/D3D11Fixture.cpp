@@ -131,8 +131,14 @@ void D3D11Fixture::BindBackBuffer(bool aSrgb, ID3D11DepthStencilView* aDepth)
 
 void D3D11Fixture::DrawFullscreen(ID3D11PixelShader* aPixelShader, const std::array<float, 4>& aPixelData, float aDepth)
 {
+    DrawFullscreen(aPixelShader, aPixelData, aDepth, aDepth);
+}
+
+void D3D11Fixture::DrawFullscreen(ID3D11PixelShader* aPixelShader, const std::array<float, 4>& aPixelData, float aLeft,
+                                  float aRight)
+{
     ID3D11VertexShader* vertexShader = MakeVertexShader("FullscreenVS");
-    const float depth[4] = {aDepth, 0, 0, 0};
+    const float depth[4] = {aLeft, aRight, 0, 0};
     ID3D11Buffer* vertexData = MakeConstantBuffer(16, depth);
     ID3D11Buffer* pixelData = MakeConstantBuffer(16, aPixelData.data());
     myContext->VSSetShader(vertexShader, nullptr, 0);

@@ -66,6 +66,9 @@ protected:
     void BindBackBuffer(bool aSrgb, ID3D11DepthStencilView* aDepth = nullptr);
     // The full-screen triangle at depth aDepth with pixel shader aPixelShader and b0 data for it.
     void DrawFullscreen(ID3D11PixelShader* aPixelShader, const std::array<float, 4>& aPixelData, float aDepth = 0.5f);
+    // The same with its depth running from aLeft at the viewport's left edge to aRight at its right edge.
+    void DrawFullscreen(ID3D11PixelShader* aPixelShader, const std::array<float, 4>& aPixelData, float aLeft,
+                        float aRight);
     // Clears the linear back buffer to black and binds it with InstancedQuadVS and VertexColorPS: slot 0 a quad
     // (two clockwise triangles) over the top-left quarter of clip space, slot 1 aInstances, and in b1 a transform
     // moving everything down by half the screen, so instance offset 0 fills the left half of the middle band and

@@ -216,3 +216,67 @@ TEST_F(TextureFileLoadersTest, ImageFilesGetAMipChainOnlyWithAContext)
     EXPECT_EQ(desc.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
     EXPECT_EQ(Read(0), std::vector<uint8_t>(pixels, pixels + sizeof(pixels)));
 }
+
+TEST_F(TextureFileLoadersTest, BothLoadersTellWhetherEveryTexelIsOpaque)
+{
+    // DDS: 8-bit RGBA and BGRA files are looked into, level by level and face by face; formats without alpha
+    // are opaque; others are not looked into.
+    DdsImage lastMipSeeThrough = MakeImage(DdsFormat::B8G8R8A8_UNORM, 4, 3, false);
+    lastMipSeeThrough.myBytes.back() = 254;
+    DdsImage lastFaceSeeThrough = MakeImage(DdsFormat::R8G8B8A8_UNORM, 2, 1, true);
+    lastFaceSeeThrough.myBytes.back() = 0;
+    DdsImage bc4 = MakeImage(DdsFormat::R8G8B8A8_UNORM, 4, 1, false);
+    bc4.myFormat = DdsFormat::BC4_UNORM;
+    bc4.myBytes.resize(BytesPerElement(DdsFormat::BC4_UNORM));
+    DdsImage bc1 = bc4;
+    bc1.myFormat = DdsFormat::BC1_UNORM;
+    const struct
+    {
+        const char* myName;
+        DdsImage myImage;
+        DDS_ALPHA_MODE myExpected;
+    } cases[] = {
+        {"BGRA, every level opaque", MakeImage(DdsFormat::B8G8R8A8_UNORM, 4, 3, false), DDS_ALPHA_MODE_OPAQUE},
+        {"RGBA cube, every face opaque", MakeImage(DdsFormat::R8G8B8A8_UNORM, 2, 1, true), DDS_ALPHA_MODE_OPAQUE},
+        {"BGRA, the last level's texel at 254", lastMipSeeThrough, DDS_ALPHA_MODE_UNKNOWN},
+        {"RGBA cube, the last face's texel at 0", lastFaceSeeThrough, DDS_ALPHA_MODE_UNKNOWN},
+        {"BC4 has no alpha", bc4, DDS_ALPHA_MODE_OPAQUE},
+        {"BC1 is not looked into", bc1, DDS_ALPHA_MODE_UNKNOWN},
+    };
+    const std::filesystem::path path = myFolder.GetPath() / "alpha.dds";
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(WriteDdsImage(path, c.myImage));
+        DDS_ALPHA_MODE mode = DDS_ALPHA_MODE_CUSTOM;
+        ASSERT_EQ(CreateDDSTextureFromFileEx(myDevice, path.wstring().c_str(), 0, D3D11_USAGE_DEFAULT,
+                                             D3D11_BIND_SHADER_RESOURCE, 0, 0, DDS_LOADER_DEFAULT, nullptr, &myView,
+                                             &mode),
+                  S_OK)
+            << c.myName;
+        EXPECT_EQ(mode, c.myExpected) << c.myName;
+        ReleaseView();
+    }
+
+    // Image files: every decoded pixel at 255, or not; a failed load reports false.
+    uint8_t pixels[2 * 2 * 4] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+    const std::filesystem::path png = myFolder.GetPath() / "alpha.png";
+    for (const uint8_t lastAlpha : {255, 254})
+    {
+        pixels[15] = lastAlpha;
+        ASSERT_TRUE(stbi_write_png(png.c_str(), 2, 2, 4, pixels, 8));
+        bool opaque = lastAlpha != 255;
+        ASSERT_EQ(CreateWICTextureFromFileEx(myDevice, myContext, png.wstring().c_str(), 0, D3D11_USAGE_DEFAULT,
+                                             D3D11_BIND_SHADER_RESOURCE, 0, 0, WIC_LOADER_DEFAULT, nullptr, &myView,
+                                             &opaque),
+                  S_OK);
+        EXPECT_EQ(opaque, lastAlpha == 255);
+        ReleaseView();
+    }
+    bool opaque = true;
+    const std::filesystem::path broken = myFolder.Write("broken.png", "not an image");
+    EXPECT_EQ(CreateWICTextureFromFileEx(myDevice, myContext, broken.wstring().c_str(), 0, D3D11_USAGE_DEFAULT,
+                                         D3D11_BIND_SHADER_RESOURCE, 0, 0, WIC_LOADER_DEFAULT, nullptr, &myView,
+                                         &opaque),
+              E_FAIL);
+    EXPECT_FALSE(opaque);
+}

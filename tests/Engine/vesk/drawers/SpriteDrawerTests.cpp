@@ -6,6 +6,8 @@
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/graphics/GraphicsStateStack.h"
+#include "vesk/graphics/SpriteShader.h"
+#include "vesk/loaders/Texture.h"
 
 #include "D3D11/D3D11TestSeams.h"
 #include "support/AssertCapture.h"
@@ -228,5 +230,237 @@ TEST_F(SpriteDrawerTest, QueuedScreenSpritesLandInPixelsTintedAndInSortOrder)
     EXPECT_EQ(top[0], 255);
     EXPECT_EQ(top[1], 0);
     EXPECT_EQ(top[2], 0);
+}
+
+TEST_F(SpriteDrawerTest, ClearInstancesAreLeftOutOnlyWhereTheyCannotShow)
+{
+    SpriteShader custom;
+    ASSERT_TRUE(custom.Init("shaders/instanced_sprite_shader_VS", "shaders/model_shader_vertex_color_textured_PS"));
+    SpriteSharedData plain;
+    SpriteSharedData customShaded;
+    customShaded.myCustomShader = &custom;
+    struct Case
+    {
+        const char* name;
+        BlendState blend;
+        DepthStencilState depth;
+        float alpha;
+        const SpriteSharedData* shared;
+        bool shortcuts;
+        UINT drawn; // of the three instances: alpha, 1, alpha
+    };
+    const Case cases[] = {
+        {"alpha blend, read-only depth", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 0.f, &plain, true, 1},
+        {"additive, depth off", BlendState::Additive, DepthStencilState::Off, 0.f, &plain, true, 1},
+        {"opaque blending writes the colour", BlendState::Disabled, DepthStencilState::ReadOnly, 0.f, &plain, true, 3},
+        {"depth is written", BlendState::AlphaBlend, DepthStencilState::Write, 0.f, &plain, true, 3},
+        {"alpha just above 0", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 1e-6f, &plain, true, 3},
+        {"a custom shader may ignore the colour", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 0.f,
+         &customShaded, true, 3},
+        {"shortcuts off", BlendState::AlphaBlend, DepthStencilState::ReadOnly, 0.f, &plain, false, 3},
+    };
+    GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+    for (const Case& c : cases)
+    {
+        Sprite2DInstanceData instances[3];
+        instances[0].myColor.a = c.alpha;
+        instances[2].myColor.a = c.alpha;
+        Orv::SpriteDrawerTest::SetShortcuts(c.shortcuts);
+        stack.Push();
+        stack.SetBlendState(c.blend);
+        stack.SetDepthStencilState(c.depth);
+        D3D11Test::ClearDraws();
+        const uint32_t before = GetDrawCallCounter();
+        {
+            SpriteBatchScope scope;
+            Drawer().BeginBatch(scope, *c.shared);
+            scope.Draw(instances, 3);
+        }
+        stack.Pop();
+        Orv::SpriteDrawerTest::SetShortcuts(true);
+        EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{c.drawn})) << c.name;
+        EXPECT_EQ(GetDrawCallCounter() - before, 1u) << c.name;
+    }
+
+    // A batch of nothing but clear instances still makes its one draw, of none.
+    Sprite2DInstanceData clear[2];
+    clear[0].myColor.a = 0.f;
+    clear[1].myColor.a = 0.f;
+    stack.Push();
+    stack.SetDepthStencilState(DepthStencilState::ReadOnly);
+    D3D11Test::ClearDraws();
+    const uint32_t before = GetDrawCallCounter();
+    {
+        SpriteBatchScope scope;
+        Drawer().BeginBatch(scope, plain);
+        scope.Draw(clear, 2);
+    }
+    stack.Pop();
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0}));
+    EXPECT_EQ(GetDrawCallCounter() - before, 1u);
+}
+
+class SpriteBackdropTest : public SpriteDrawerTest
+{
+protected:
+    // One frame as the game draws it: cleared to aClear, depth read-only, the queued sprites of the screen queue
+    // drawn; returns the frame's pixels and counts its draws.
+    std::vector<uint8_t> Frame(const Color& aClear, const std::vector<SpriteQueueEntry>& aQueue,
+                               BlendState aBlend = BlendState::AlphaBlend)
+    {
+        GraphicsTestEngine::BeginFrame(aClear);
+        D3D11Test::ClearDraws();
+        myCopies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource);
+        const uint32_t before = GetDrawCallCounter();
+        GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+        stack.Push();
+        stack.SetDepthStencilState(DepthStencilState::ReadOnly);
+        stack.SetBlendState(aBlend);
+        Drawer().my2DQueue = aQueue;
+        Drawer().DrawQueued2D();
+        stack.Pop();
+        myDrawCalls = GetDrawCallCounter() - before;
+        myCopies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource) - myCopies;
+        return GraphicsTestEngine::ReadFrame();
+    }
+
+    // A sprite over the whole 320 x 240 frame and a pixel beyond each edge.
+    static Sprite2DInstanceData FullScreen()
+    {
+        Sprite2DInstanceData sprite;
+        sprite.myPosition = {160.f, 120.f};
+        sprite.mySize = {322.f, 242.f};
+        sprite.myColor = {0.2f, 0.4f, 0.6f, 1.f};
+        return sprite;
+    }
+
+    uint32_t myDrawCalls = 0;
+    uint64_t myCopies = 0;
+};
+
+TEST_F(SpriteBackdropTest, DrawnOnceThenCopiedWhileItsKeyHolds)
+{
+    SpriteSharedData backdropShared;
+    SpriteSharedData markShared;
+    Sprite2DInstanceData backdrop = FullScreen();
+    Sprite2DInstanceData mark;
+    mark.myPosition = {50.f, 50.f};
+    mark.mySize = {10.f, 10.f};
+    mark.myColor = {1.f, 0.f, 0.f, 1.f};
+    mark.mySortOrder = 1;
+    const std::vector<SpriteQueueEntry> queue = {{&backdropShared, &backdrop, 1}, {&markShared, &mark, 1}};
+
+    const std::vector<uint8_t> drawn = Frame({0.f, 0.f, 0.f, 1.f}, queue);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1}));
+    EXPECT_EQ(myCopies, 1u) << "kept";
+    const uint32_t drawCalls = myDrawCalls;
+    // Another clear colour changes nothing: the backdrop covers it. The copy stands for the draw.
+    EXPECT_EQ(Frame({1.f, 0.f, 0.f, 1.f}, queue), drawn);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1})) << "only the mark is drawn";
+    EXPECT_EQ(myCopies, 1u) << "copied";
+    EXPECT_EQ(myDrawCalls, drawCalls);
+    Orv::SpriteDrawerTest::SetShortcuts(false);
+    EXPECT_EQ(Frame({0.f, 1.f, 0.f, 1.f}, queue), drawn) << "the same frame drawn the long way";
+    Orv::SpriteDrawerTest::SetShortcuts(true);
+    const auto at = GraphicsTestEngine::PixelFromBottom(drawn, 100, 100);
+    EXPECT_NEAR(at[0], 51, 1);
+    EXPECT_NEAR(at[2], 153, 1);
+
+    // A change of the key draws it again.
+    backdrop.myColor.g = 0.5f;
+    const std::vector<uint8_t> recoloured = Frame({0.f, 0.f, 0.f, 1.f}, queue);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1}));
+    EXPECT_NE(recoloured, drawn);
+    EXPECT_EQ(Frame({0.f, 0.f, 1.f, 1.f}, queue), recoloured);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1}));
+}
+
+TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
+{
+    // A texture the loader could not vouch for: its pixels are opaque, its flag is not set.
+    const uint32_t white = 0xffffffffu;
+    D3D11_TEXTURE2D_DESC desc = {
+        1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data = {&white, 4, 4};
+    ID3D11Texture2D* texture2D = nullptr;
+    ASSERT_EQ(DX11::Device->CreateTexture2D(&desc, &data, &texture2D), S_OK);
+    ID3D11ShaderResourceView* view = nullptr;
+    ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture2D, nullptr, &view), S_OK);
+    Texture unknown;
+    unknown.SetShaderResourceView(view);
+    view->Release();
+    texture2D->Release();
+
+    SpriteSharedData plain;
+    SpriteSharedData unknownTexture;
+    unknownTexture.myColorTexture = &unknown;
+    SpriteSharedData earlierShared;
+    Sprite2DInstanceData earlier;
+    earlier.mySortOrder = -1;
+    Sprite2DInstanceData full = FullScreen();
+    Sprite2DInstanceData short1 = FullScreen();
+    short1.mySize.x = 318.f; // a pixel column short on each side
+    Sprite2DInstanceData seeThrough = FullScreen();
+    seeThrough.myColor.a = 0.99f;
+    const struct
+    {
+        const char* name;
+        std::vector<SpriteQueueEntry> queue;
+        BlendState blend;
+    } cases[] = {
+        {"short of the edges", {{&plain, &short1, 1}}, BlendState::AlphaBlend},
+        {"colour alpha below 1", {{&plain, &seeThrough, 1}}, BlendState::AlphaBlend},
+        {"a blend that adds to the target", {{&plain, &full, 1}}, BlendState::Additive},
+        {"a texture not known to be opaque", {{&unknownTexture, &full, 1}}, BlendState::AlphaBlend},
+        {"not the frame's first draw", {{&earlierShared, &earlier, 1}, {&plain, &full, 1}}, BlendState::AlphaBlend},
+    };
+    for (const auto& c : cases)
+    {
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            Frame({0.f, 0.f, 0.f, 1.f}, c.queue, c.blend);
+            EXPECT_EQ(InstancedDrawCounts().size(), c.queue.size()) << c.name << ", frame " << frame;
+            EXPECT_EQ(myCopies, 0u) << c.name << ", frame " << frame;
+        }
+    }
+}
+
+TEST(BackdropCoverage, EveryPixelCentreInsideAndEveryCornerAtAPassingDepth)
+{
+    // The quad's x 0..1 and y -1..0 mapped to normalised device x from aLeft to aRight and y from aTop down to
+    // aBottom, at depth aDepth over w aW.
+    const auto map = [](float aLeft, float aRight, float aTop, float aBottom, float aDepth = 0.5f, float aW = 1.f) {
+        Matrix4x4 m;
+        m(1, 1) = (aRight - aLeft) * aW;
+        m(2, 2) = (aTop - aBottom) * aW;
+        m(3, 3) = 1.f;
+        m(4, 1) = aLeft * aW;
+        m(4, 2) = aTop * aW;
+        m(4, 3) = aDepth * aW;
+        m(4, 4) = aW;
+        return m;
+    };
+    const float px = 2.f / 320.f; // a pixel of the 320 x 240 target, in normalised x
+    const struct
+    {
+        const char* name;
+        Matrix4x4 transform;
+        float depthLimit;
+        bool covers;
+    } cases[] = {
+        {"a pixel beyond every edge", map(-1 - px, 1 + px, 1 + px, -1 - px), 1.f, true},
+        {"exactly the target", map(-1, 1, 1, -1), 1.f, false},
+        {"a pixel short at the right", map(-1 - px, 1 - px, 1 + px, -1 - px), 1.f, false},
+        {"far beyond, seen from twice the distance", map(-2, 2, 2, -2, 0.5f, 2.f), 1.f, true},
+        {"mirrored (drawn the other way round)", map(1 + px, -1 - px, 1 + px, -1 - px), 1.f, true},
+        {"behind the camera", map(-2, 2, 2, -2, 0.5f, -1.f), 1.f, false},
+        {"at the depth limit", map(-2, 2, 2, -2, 0.75f), 0.75f, true},
+        {"beyond the depth limit", map(-2, 2, 2, -2, 0.76f), 0.75f, false},
+        {"in front of the near plane", map(-2, 2, 2, -2, -0.01f), 1.f, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Orv::BackdropTest::CoversTarget(c.transform, 320, 240, c.depthLimit), c.covers) << c.name;
+    }
 }
 } // namespace

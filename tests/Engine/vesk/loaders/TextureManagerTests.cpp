@@ -116,8 +116,8 @@ TEST_F(TextureManagerTest, FailedReloadShowsThePlaceholderUntilTheFileIsFixed)
         EXPECT_FALSE(texture->IsPlaceholder());
         EXPECT_EQ(texture->GetPixelSize(), (Vector2ui{8, 4}));
         EXPECT_EQ(texture->GetSrgbMode(), mode);
-        EXPECT_EQ(FormatOf(texture), mode == SrgbMode::ForceSrgb ? DXGI_FORMAT_B8G8R8A8_UNORM_SRGB
-                                                                  : DXGI_FORMAT_B8G8R8A8_UNORM);
+        EXPECT_EQ(FormatOf(texture),
+                  mode == SrgbMode::ForceSrgb ? DXGI_FORMAT_B8G8R8A8_UNORM_SRGB : DXGI_FORMAT_B8G8R8A8_UNORM);
         EXPECT_EQ(Textures().GetCachedCount(), mode == SrgbMode::Default ? 1u : 2u);
     }
 }
@@ -283,4 +283,35 @@ TEST(TextureManagerBeforeInit, PlaceholdersHaveNoView)
     Texture* texture = textures.GetTexture("Textures/anything.dds");
     EXPECT_TRUE(texture->IsPlaceholder());
     EXPECT_EQ(texture->GetShaderResourceView(), nullptr);
+}
+
+TEST_F(TextureManagerTest, RecordsWhetherEveryTexelIsOpaque)
+{
+    const std::string opaqueDds = Write("o.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 255}));
+    const std::string clearDds = Write("c.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {9, 9, 9, 128}));
+    myFolder.Write("o.tga", Orv::Test::TargaFile::Filled(2, 2, 32, 0xff).Bytes());
+    myFolder.Write("c.tga", Orv::Test::TargaFile::Filled(2, 2, 32, 0x7f).Bytes());
+    const struct
+    {
+        const char* myName;
+        std::string myPath;
+        bool myOpaque;
+    } cases[] = {
+        {"DDS at alpha 255", opaqueDds, true},
+        {"DDS at alpha 128", clearDds, false},
+        {"Targa at alpha 255", (myFolder.GetPath() / "o.tga").string(), true},
+        {"Targa at alpha 127", (myFolder.GetPath() / "c.tga").string(), false},
+        {"a placeholder shows the opaque checkerboard", (myFolder.GetPath() / "missing.dds").string(), true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Textures().GetTexture(c.myPath.c_str())->IsOpaque(), c.myOpaque) << c.myName;
+    }
+    EXPECT_TRUE(Textures().GetWhiteTexture()->IsOpaque());
+
+    // A reload takes the new file's answer.
+    Texture* texture = Textures().GetTexture(opaqueDds.c_str());
+    Write("o.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 0}));
+    EXPECT_FALSE(Textures().GetTexture(opaqueDds.c_str(), SrgbMode::Default, true)->IsOpaque());
+    EXPECT_EQ(Textures().GetTexture(opaqueDds.c_str()), texture);
 }

@@ -1,0 +1,85 @@
+// The frame's backdrop, drawn once and then copied. When the first draw after a frame's clears is one sprite of
+// the default sprite shader that paints every pixel of the back buffer with an opaque texture at colour alpha 1,
+// under a blend that then writes the source as it stands and a depth test every pixel passes, the picture it
+// leaves depends on nothing cleared or drawn before it, only on what it draws and how. That picture is kept in a
+// texture of the back buffer's format under a key of everything that decides it (the texture, the instance
+// transform times the view times the projection, the colour, UV and clip rectangles, the target and its size, the
+// sampler, blend, depth and rasterizer states and the depth it was cleared to), and a later frame whose first draw
+// has the same key copies it instead of drawing. Any change of the key draws again and keeps the new picture.
+//
+// This is a deliberate choice in how batches reach the GPU, which is the drawer's to decide: a kept backdrop
+// draws in fewer frames than its batch is queued in. The copy still counts as the batch's one draw call, so the
+// draw-call count per frame stays what it was. The key holds the product of the transforms, not each alone, so a
+// backdrop that moves with the camera (the game's sky) keeps its key while the camera moves.
+#pragma once
+
+#include "vesk/Math/Matrix4x4.h"
+#include "vesk/Math/Vector.h"
+#include "vesk/drawers/SpriteData.h"
+#include "vesk/graphics/GraphicsState.h"
+
+#include "D3D11/Direct3D11.h"
+
+#include <cstdint>
+
+namespace Orv
+{
+class BackdropCache
+{
+public:
+    BackdropCache() = default;
+    ~BackdropCache();
+    BackdropCache(const BackdropCache&) = delete;
+    BackdropCache& operator=(const BackdropCache&) = delete;
+
+    // Whether a batch of the one instance aRecord (as written for the GPU) with aSharedData, drawn now with the
+    // drawer's default shader, would be the frame's backdrop; when it would, its key is taken for the two calls
+    // below.
+    bool IsBackdrop(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord);
+    // Copies the kept picture to the back buffer when it was kept under the key IsBackdrop took; false when it
+    // must be drawn.
+    bool CopyKept();
+    // After the backdrop was drawn: keeps the back buffer's picture under the key IsBackdrop took.
+    void KeepDrawn();
+    // Forgets the kept picture and releases what it holds.
+    void Reset();
+
+private:
+    struct Key
+    {
+        ID3D11ShaderResourceView* myTexture = nullptr; // one reference held while kept, so the address is unique
+        Matrix4x4 myClipTransform;
+        Vector4f myColor;
+        Vector4f myUVRect;
+        Vector4f myClipRect;
+        ID3D11RenderTargetView* myTarget = nullptr;
+        uint64_t myGeneration = 0;
+        Vector2ui mySize;
+        SamplerFilter myFilter = SamplerFilter::Point;
+        SamplerAddressMode myAddressMode = SamplerAddressMode::Clamp;
+        RasterizerState myRasterizer = RasterizerState::BackfaceCulling;
+        BlendState myBlend = BlendState::Disabled;
+        DepthStencilState myDepth = DepthStencilState::Write;
+        float myClearDepth = 1.f;
+
+        bool operator==(const Key& aOther) const;
+    };
+
+    // The back buffer's texture (one reference for the caller), or null.
+    static ID3D11Texture2D* GetBackBufferTexture();
+    bool MakeKeptTexture(ID3D11Texture2D* aBackBuffer);
+
+    Key myCandidate;
+    Key myKept;
+    bool myHasKept = false;
+    ID3D11Texture2D* myKeptTexture = nullptr;
+};
+
+namespace BackdropTest
+{
+// Where the corners of the instance quad (x 0..1, y -1..0) land in clip space under aClipTransform; the test the
+// cache puts them to: every pixel centre of a aWidth x aHeight target covered with a margin of a pixel, every
+// corner in front of the camera and at a depth in [0, aDepthLimit] with a margin.
+bool CoversTarget(const Matrix4x4& aClipTransform, unsigned int aWidth, unsigned int aHeight, float aDepthLimit);
+} // namespace BackdropTest
+} // namespace Orv
