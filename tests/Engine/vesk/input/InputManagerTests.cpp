@@ -170,6 +170,30 @@ TEST_F(InputManager_, FrameScripts)
                             }}}};
         },
         [] {
+            // The pad stand-in reports a button tapped between two readings as down in the first of them only.
+            return Script{"a pad button tapped between two frames is one press, released in the next frame",
+                          {{{},
+                            [](const InputManager& aInput) {
+                                EXPECT_TRUE(aInput.IsPadButtonPressed(PadButton::A));
+                                EXPECT_TRUE(aInput.IsJumpPressed());
+                                EXPECT_TRUE(aInput.IsAnyInputPressed());
+                            },
+                            Pad(XINPUT_GAMEPAD_A)},
+                           {{},
+                            [](const InputManager& aInput) {
+                                EXPECT_FALSE(aInput.IsPadButtonPressed(PadButton::A));
+                                EXPECT_TRUE(aInput.IsJumpReleased());
+                                EXPECT_FALSE(aInput.IsAnyInputPressed());
+                            },
+                            Pad(0)},
+                           {{},
+                            [](const InputManager& aInput) {
+                                EXPECT_FALSE(aInput.IsJumpPressed());
+                                EXPECT_FALSE(aInput.IsJumpReleased());
+                            },
+                            Pad(0)}}};
+        },
+        [] {
             return Script{"pad movement counts from its first frame",
                           {{{},
                             [](const InputManager& aInput) {
