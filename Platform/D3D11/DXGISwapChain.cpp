@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 using D3D11Test::Call;
@@ -153,8 +152,7 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_FRAMEBUFFER_SRGB);
     const GLuint source = PresentsThroughMemory() ? StageThroughMemory() : myReadFramebuffer;
-    glBlitNamedFramebuffer(source, 0, 0, 0, width, height, 0, windowHeight, windowWidth, 0,
-                           GL_COLOR_BUFFER_BIT,
+    glBlitNamedFramebuffer(source, 0, 0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                            width == windowWidth && height == windowHeight ? GL_NEAREST : GL_LINEAR);
     if (IsPresentCaptureOn())
     {
@@ -186,17 +184,22 @@ bool DXGISwapChain::PresentsThroughMemory() const
     case D3D11Test::PresentRoute::Automatic:
         break;
     }
+    // Both keep the window's pixels B, G, R, A (see StageThroughMemory).
     const char* driver = SDL_GetCurrentVideoDriver();
-    return myDevice->GetCore()->IsSoftwareRasterizer() && driver && std::strcmp(driver, "x11") == 0;
+    return myDevice->GetCore()->IsSoftwareRasterizer() && driver &&
+           (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
 GLuint DXGISwapChain::StageThroughMemory()
 {
-    // Mesa's software rasterisers keep buffer 0 as R, G, B, A and an X window as B, G, R, A (or X): a blit from
-    // one to the other runs a shader over every pixel, at 1280 x 720 about five times the cost of the frame's
-    // clears and swap together, while a blit between the same byte orders is a plain copy. So the pixels come out
-    // as they are stored, red and blue change places here, and they go into a texture that Mesa stores as B, G,
-    // R, A (an unsized format given B, G, R, A data), which the window then takes as a copy.
+    // Mesa's software rasterisers keep buffer 0 as R, G, B, A and a window (an X window or an offscreen one) as
+    // B, G, R, A (or X): a blit from one to the other runs a shader over every pixel, at 1920 x 1080 about 12 ms
+    // offscreen and 20 ms on Xvfb, while a blit between the same byte orders is a plain copy (1 to 3 ms). So the
+    // pixels come out in the window's byte order (Mesa's read-back puts red and blue in place as it packs them,
+    // about 4 ms less than reading them as stored and changing them over here) and go into a texture that Mesa
+    // stores as B, G, R, A (an unsized format given B, G, R, A data), which the window then takes as a copy.
+    // Buffer 0 itself stays R, G, B, A: GL makes B, G, R, A storage only as mutable storage, which takes no
+    // texture views, and buffer 0's views (its sRGB and its linear target) need them.
     const int width = static_cast<int>(myDesc.BufferDesc.Width);
     const int height = static_cast<int>(myDesc.BufferDesc.Height);
     if (!myStagingTexture)
@@ -219,14 +222,9 @@ GLuint DXGISwapChain::StageThroughMemory()
         myStagingWidth = width;
         myStagingHeight = height;
     }
-    glGetTextureImage(myBackBuffer->GetName(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // sRGB storage comes back as stored: GL decodes nothing on a read-back.
+    glGetTextureImage(myBackBuffer->GetName(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
                       static_cast<GLsizei>(myStagingPixels.size() * sizeof(uint32_t)), myStagingPixels.data());
-    // Little-endian words hold R, G, B, A as 0xAABBGGRR: red and blue change places.
-    static_assert(std::endian::native == std::endian::little);
-    for (uint32_t& pixel : myStagingPixels)
-    {
-        pixel = (pixel & 0xff00ff00u) | ((pixel & 0xffu) << 16) | ((pixel >> 16) & 0xffu);
-    }
     glTextureSubImage2D(myStagingTexture, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, myStagingPixels.data());
     return myStagingFramebuffer;
 }

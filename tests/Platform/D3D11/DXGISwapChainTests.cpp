@@ -67,6 +67,53 @@ TEST_F(IDXGISwapChainTest, PresentShowsBufferZeroUprightAndKeepsItsContents)
     EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Present), 4u);
 }
 
+TEST_F(IDXGISwapChainTest, TheWindowShowsBufferZerosBytesOnEitherRoute)
+{
+    // Every pixel of its own, red, green and blue apart: a channel moved, a row out of place or an sRGB buffer
+    // decoded on the way shows. The window has no alpha of its own, so the picture is opaque.
+    std::vector<uint8_t> picture(SIZE * SIZE * 4);
+    for (int y = 0; y < SIZE; ++y)
+    {
+        for (int x = 0; x < SIZE; ++x)
+        {
+            uint8_t* rgba = &picture[(y * SIZE + x) * 4];
+            rgba[0] = static_cast<uint8_t>(x * 4);
+            rgba[1] = static_cast<uint8_t>(y * 4 + 1);
+            rgba[2] = static_cast<uint8_t>(255 - x * 2 - y);
+            rgba[3] = 255;
+        }
+    }
+    std::vector<uint8_t> bgra = picture;
+    for (size_t i = 0; i < bgra.size(); i += 4)
+    {
+        std::swap(bgra[i], bgra[i + 2]);
+    }
+    mySrgbTarget.Reset();
+    myLinearTarget.Reset();
+    D3D11Test::SetPresentCapture(true);
+    for (const DXGI_FORMAT format :
+         {DXGI_FORMAT_B8G8R8A8_UNORM, DXGI_FORMAT_B8G8R8A8_UNORM_SRGB, DXGI_FORMAT_R8G8B8A8_UNORM})
+    {
+        myBackBuffer.Reset();
+        ASSERT_EQ(mySwapChain->ResizeBuffers(0, 0, 0, format, 0), S_OK);
+        ASSERT_EQ(mySwapChain->GetBuffer(0, IID_PPV_ARGS(&myBackBuffer)), S_OK);
+        const bool isBgra = format != DXGI_FORMAT_R8G8B8A8_UNORM;
+        myContext->UpdateSubresource(myBackBuffer, 0, nullptr, (isBgra ? bgra : picture).data(), SIZE * 4, 0);
+        for (const D3D11Test::PresentRoute route :
+             {D3D11Test::PresentRoute::Blit, D3D11Test::PresentRoute::Memory, D3D11Test::PresentRoute::Automatic})
+        {
+            SCOPED_TRACE("format " + std::to_string(format) + ", route " + std::to_string(static_cast<int>(route)));
+            D3D11Test::SetPresentRoute(route);
+            ASSERT_EQ(mySwapChain->Present(0, 0), S_OK);
+            int width = 0;
+            int height = 0;
+            EXPECT_EQ(D3D11Test::ReadLastPresent(mySwapChain, &width, &height), picture);
+            EXPECT_EQ(width, SIZE);
+            EXPECT_EQ(height, SIZE);
+        }
+    }
+}
+
 namespace
 {
 int gObservedPresents = 0;
@@ -178,9 +225,9 @@ TEST_F(IDXGISwapChainTest, TheContextMovesOnlyForAnotherWindow)
         std::array<uint8_t, 4> myColor;
         uint64_t myMoves;
     };
-    const Step steps[] = {{mySwapChain, SIZE, SIZE, red, 1},  {mySwapChain, SIZE, SIZE, red, 1},
-                          {other, 32, 16, blue, 2},           {other, 32, 16, blue, 2},
-                          {mySwapChain, SIZE, SIZE, red, 3},  {other, 32, 16, blue, 4}};
+    const Step steps[] = {{mySwapChain, SIZE, SIZE, red, 1}, {mySwapChain, SIZE, SIZE, red, 1},
+                          {other, 32, 16, blue, 2},          {other, 32, 16, blue, 2},
+                          {mySwapChain, SIZE, SIZE, red, 3}, {other, 32, 16, blue, 4}};
     for (const Step& step : steps)
     {
         ASSERT_EQ(step.mySwapChain->Present(0, 0), S_OK);
