@@ -133,8 +133,8 @@ void SetPresentCapture(bool aCapture);
 std::vector<uint8_t> ReadLastPresent(IDXGISwapChain* aSwapChain, int* aWidth = nullptr, int* aHeight = nullptr);
 
 // How Present copies buffer 0 to the window. Automatic: through memory where the device is a software rasteriser
-// on X or offscreen (the fast way there, see DXGISwapChain::StageThroughMemory), a GL blit elsewhere; either can be
-// forced so that tests check both on any display. Formats other than the 8-bit RGBA and BGRA ones always blit.
+// on X (the fast way there, see DXGISwapChain::StageThroughMemory), a GL blit elsewhere; either can be forced so
+// that tests check both on any display. Formats other than the 8-bit RGBA and BGRA ones always blit.
 enum class PresentRoute
 {
     Automatic,

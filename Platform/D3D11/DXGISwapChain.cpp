@@ -184,17 +184,17 @@ bool DXGISwapChain::PresentsThroughMemory() const
     case D3D11Test::PresentRoute::Automatic:
         break;
     }
-    // Both keep the window's pixels B, G, R, A (see StageThroughMemory).
+    // Only an X window: offscreen, the playthrough bench timed the game's frames slower this way than through
+    // the blit.
     const char* driver = SDL_GetCurrentVideoDriver();
-    return myDevice->GetCore()->IsSoftwareRasterizer() && driver &&
-           (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0);
+    return myDevice->GetCore()->IsSoftwareRasterizer() && driver && std::strcmp(driver, "x11") == 0;
 }
 
 GLuint DXGISwapChain::StageThroughMemory()
 {
-    // Mesa's software rasterisers keep buffer 0 as R, G, B, A and a window (an X window or an offscreen one) as
-    // B, G, R, A (or X): a blit from one to the other runs a shader over every pixel, at 1920 x 1080 about 12 ms
-    // offscreen and 20 ms on Xvfb, while a blit between the same byte orders is a plain copy (1 to 3 ms). So the
+    // Mesa's software rasterisers keep buffer 0 as R, G, B, A and an X window as B, G, R, A (or X): a blit from
+    // one to the other runs a shader over every pixel, at 1920 x 1080 about 20 ms on Xvfb, while a blit between
+    // the same byte orders is a plain copy (2 to 3 ms). So the
     // pixels come out in the window's byte order (Mesa's read-back puts red and blue in place as it packs them,
     // about 4 ms less than reading them as stored and changing them over here) and go into a texture that Mesa
     // stores as B, G, R, A (an unsized format given B, G, R, A data), which the window then takes as a copy.

@@ -1,6 +1,6 @@
 // Platform-internal: IDXGISwapChain. Buffer 0 is a texture of its own; Present blits it to the window's default
 // framebuffer (flipped, as GL's window origin is the bottom left), by way of memory on a software rasteriser under
-// X or offscreen, and swaps. The device's GL context stays on the window between presents.
+// X, and swaps. The device's GL context stays on the window between presents.
 #pragma once
 
 #include "D3D11/D3D11Device.h"
