@@ -69,7 +69,7 @@ const Clock::time_point gProgramStart = Clock::now();
 constexpr int64_t TICKS_PER_FRAME = 156250; // 1/64 s at 10 MHz, exact in float
 constexpr int FLOOR_EVERY = 32;
 constexpr int FLOOR_BURST = 4;
-const char* const FLOOR_TEXTURE = "Sprites/Sky/T_SkyDay1.png";
+const char* const FLOOR_TEXTURE = "Sprites/Sky/T_SkyDay1.dds";
 constexpr int MENU_STEP_FRAMES = 4; // frames between two menu keys (down, up, then the menu reacts)
 constexpr int MAX_MENU_KEYS = 16;
 constexpr float ARRIVAL_TOLERANCE_X = 60.0f;
@@ -432,6 +432,12 @@ bool Driver::TimeFloorFrames()
     }
     Orv::SpriteSharedData shared;
     shared.myColorTexture = engine->GetTextureManager()->GetTexture(FLOOR_TEXTURE, Orv::SrgbMode::ForceSrgb, false);
+    if (shared.myColorTexture == nullptr || shared.myColorTexture->IsPlaceholder())
+    {
+        // The floor would time the missing-texture picture, not the sky's.
+        Fail(std::string("the floor's texture ") + FLOOR_TEXTURE + " cannot be loaded");
+        return false;
+    }
     const Orv::Vector2ui size = Orv::DX11::GetResolution();
     Orv::Sprite2DInstanceData quad;
     quad.myPosition = {static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y) / 2.0f};
