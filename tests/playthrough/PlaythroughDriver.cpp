@@ -464,6 +464,9 @@ void Driver::Screenshot(const std::string& aName)
         picture.append(reinterpret_cast<const char*>(&rgba[i]), 3);
     }
     WriteWholeFile(myShotsFolder + "/" + aName + ".ppm", picture);
+    // The read-back and the file write (tens of milliseconds of this thread) fall into the next frame's time,
+    // which is then the driver's, not the game's.
+    mySkipsNextFrame = true;
 }
 
 void Driver::ApplyRules()
