@@ -15,9 +15,10 @@
 // Every finding is a "PLAYTHROUGH" line on standard output: the scenes in load order, each move, the failures
 // ("PLAYTHROUGH failed: ..."), and at the end "PLAYTHROUGH finished" before the window is closed.
 //
-// PLAYTHROUGH_RULES names the renderer's shortcuts to play with, of "clear" (instances of colour alpha 0 left
-// out), "depth" (no depth test on a depth buffer that holds its clear) and "backdrop" (the first full-screen
-// opaque sprite kept and copied), comma-separated, or "none"; unset, all three are on.
+// PLAYTHROUGH_RULES names the renderer's shortcuts to play with, of "clear" or "alpha" (instances of colour alpha
+// 0 left out), "depth" (no depth test on a depth buffer that holds its clear) and "backdrop" or "sky" (the first
+// full-screen opaque sprite kept and copied): comma-separated names to play with only those, "all", "none", or a
+// list of names after a minus to play with all but those (e.g. "-depth", or "all,-sky"); unset, all three are on.
 //
 // With a timings file, after every FLOOR_EVERY-th frame the driver also times floor frames of the same device on the
 // same display: one full-screen opaque textured quad at the back buffer's size (the day sky's picture, drawn as the
@@ -86,6 +87,64 @@ const std::string CREDITS = "CreditsScene.kvs";
 double MillisecondsBetween(Clock::time_point aFrom, Clock::time_point aTo)
 {
     return std::chrono::duration<double, std::milli>(aTo - aFrom).count();
+}
+
+// Reads a PLAYTHROUGH_RULES list into aOn (clear, depth, backdrop): comma-separated words, each "all", "none", a
+// rule's name (turned on) or a name after a minus (turned off), applied in order. A list of only names turns on
+// just those; a list that starts with a minus starts from all on. "alpha" names the clear rule and "sky" the
+// backdrop rule. False for an empty list or an unknown word.
+bool ParseRules(const std::string& aList, bool (&aOn)[3])
+{
+    static const char* const NAMES[3][2] = {{"clear", "alpha"}, {"depth", "depth"}, {"backdrop", "sky"}};
+    const bool fromAll = !aList.empty() && aList[0] == '-';
+    for (bool& rule : aOn)
+    {
+        rule = fromAll;
+    }
+    bool any = false;
+    size_t start = 0;
+    while (start <= aList.size())
+    {
+        size_t end = aList.find(',', start);
+        if (end == std::string::npos)
+        {
+            end = aList.size();
+        }
+        std::string word = aList.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+        {
+            continue;
+        }
+        any = true;
+        if (word == "all" || word == "none")
+        {
+            for (bool& rule : aOn)
+            {
+                rule = word == "all";
+            }
+            continue;
+        }
+        const bool turnOn = word[0] != '-';
+        if (!turnOn)
+        {
+            word.erase(0, 1);
+        }
+        bool known = false;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (word == NAMES[i][0] || word == NAMES[i][1])
+            {
+                aOn[i] = turnOn;
+                known = true;
+            }
+        }
+        if (!known)
+        {
+            return false;
+        }
+    }
+    return any;
 }
 
 struct RouteStep
@@ -405,20 +464,25 @@ void Driver::Screenshot(const std::string& aName)
         picture.append(reinterpret_cast<const char*>(&rgba[i]), 3);
     }
     WriteWholeFile(myShotsFolder + "/" + aName + ".ppm", picture);
+    // The read-back and the file write (tens of milliseconds of this thread) fall into the next frame's time,
+    // which is then the driver's, not the game's.
+    mySkipsNextFrame = true;
 }
 
 void Driver::ApplyRules()
 {
     const char* rules = std::getenv("PLAYTHROUGH_RULES");
-    const std::string list = rules != nullptr ? std::string(",") + rules + "," : ",clear,depth,backdrop,";
-    const auto has = [&list](const char* aRule) {
-        return list.find(std::string(",") + aRule + ",") != std::string::npos;
-    };
-    myKeepsBackdrops = has("backdrop");
-    Orv::SpriteDrawerTest::SetSkipsClearInstances(has("clear"));
+    bool on[3] = {true, true, true};
+    if (rules != nullptr && !ParseRules(rules, on))
+    {
+        std::printf("PLAYTHROUGH rules: cannot read \"%s\"; all rules stay on\n", rules);
+        on[0] = on[1] = on[2] = true;
+    }
+    myKeepsBackdrops = on[2];
+    Orv::SpriteDrawerTest::SetSkipsClearInstances(on[0]);
     Orv::SpriteDrawerTest::SetKeepsBackdrops(myKeepsBackdrops);
-    D3D11Test::SetDepthTestElision(has("depth"));
-    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d\n", has("clear"), has("depth"), myKeepsBackdrops);
+    D3D11Test::SetDepthTestElision(on[1]);
+    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d\n", on[0], on[1], on[2]);
 }
 
 bool Driver::TimeFloorFrames()
