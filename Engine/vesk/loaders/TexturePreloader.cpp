@@ -4,6 +4,7 @@
 #include "vesk/settings/Settings.h"
 
 #include "DirectXTex/DdsFile.h"
+#include "DirectXTex/TextureFileLoaders.h"
 
 #include <filesystem>
 #include <mutex>
@@ -25,6 +26,7 @@ struct Kept
 {
     DirectX::DdsImage myImage;
     Stamp myStamp;
+    bool myIsOpaque = false;
 };
 
 struct Store
@@ -101,6 +103,9 @@ void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, cons
         {
             continue;
         }
+        // Here rather than at the upload: the scan reads every texel, and the upload runs on the frame that
+        // loads the scene.
+        kept.myIsOpaque = DirectX::FindDdsAlphaMode(kept.myImage) == DirectX::DDS_ALPHA_MODE_OPAQUE;
         const std::lock_guard lock(store.myMutex);
         if (!store.myLoaded.contains(key))
         {
@@ -109,7 +114,7 @@ void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, cons
     }
 }
 
-bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage)
+bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage, bool& aIsOpaque)
 {
     Store& store = GetStore();
     const std::string key = KeyOf(aResolvedPath);
@@ -131,6 +136,7 @@ bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage&
         return false;
     }
     aImage = std::move(kept.myImage);
+    aIsOpaque = kept.myIsOpaque;
     return true;
 }
 
