@@ -18,6 +18,7 @@
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/RenderTarget.h"
 #include "vesk/input/InputManager.h"
+#include "vesk/loaders/TextureManager.h"
 #include "vesk/settings/Settings.h"
 
 #include <cstdio>
@@ -36,7 +37,10 @@ void GameWorld::Init(char** aArgv)
     myIsFirstFrame = true;
     {
         Orv::StartTimings::Scope timing("game start: all canvases");
+        Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING);
         GameServices::myCanvasRegistry->LoadAllCanvases(Orv::ToNarrowString(Orv::GetGameAssetsPath()));
+        Orv::StartTimings::Record("game start: of all canvases, texture loads",
+                                  Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING));
     }
     {
         Orv::StartTimings::Scope timing("game start: audio");

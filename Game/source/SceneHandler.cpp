@@ -16,6 +16,7 @@
 #include "vesk/core/StartTimings.h"
 #include "vesk/core/TextConvert.h"
 #include "vesk/graphics/Camera.h"
+#include "vesk/loaders/TextureManager.h"
 #include "vesk/loaders/TexturePreloader.h"
 #include "vesk/scene/SceneAssetReferences.h"
 #include "vesk/scene/SceneObjectDefinition.h"
@@ -171,6 +172,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         }
     };
     ++myLoadCount;
+    Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING);
     myCurrentSceneName = aSceneName;
     DeleteAllBehaviours();
     RegisterAllBehaviours();
@@ -246,6 +248,11 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         myBehaviours.push_back(std::move(behaviour));
     }
 
+    if (timed)
+    {
+        Orv::StartTimings::Record(timing + "of the behaviours, texture loads",
+                                  Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING));
+    }
     endStep("behaviours");
 
     BaseCollisions::SortStaticColliders();

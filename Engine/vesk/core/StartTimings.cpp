@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 namespace Orv
 {
@@ -25,6 +26,7 @@ struct Recorded
 {
     std::mutex myMutex;
     std::vector<StartTimings::Entry> myEntries;
+    std::unordered_map<std::string, double> myTotals;
 };
 
 // Never destroyed: the preload thread may still record while the process exits.
@@ -59,6 +61,31 @@ void StartTimings::Record(const std::string& aStep, double aMilliseconds)
     std::fflush(stdout);
 }
 
+void StartTimings::AddToTotal(const char* aTotal, double aMilliseconds)
+{
+    if (!IsEnabled())
+    {
+        return;
+    }
+    Recorded& recorded = GetRecorded();
+    std::lock_guard lock(recorded.myMutex);
+    recorded.myTotals[aTotal] += aMilliseconds;
+}
+
+double StartTimings::TakeTotal(const char* aTotal)
+{
+    Recorded& recorded = GetRecorded();
+    std::lock_guard lock(recorded.myMutex);
+    const auto found = recorded.myTotals.find(aTotal);
+    if (found == recorded.myTotals.end())
+    {
+        return 0.0;
+    }
+    const double total = found->second;
+    recorded.myTotals.erase(found);
+    return total;
+}
+
 std::vector<StartTimings::Entry> StartTimings::GetEntries()
 {
     Recorded& recorded = GetRecorded();
@@ -71,6 +98,7 @@ void StartTimings::Clear()
     Recorded& recorded = GetRecorded();
     std::lock_guard lock(recorded.myMutex);
     recorded.myEntries.clear();
+    recorded.myTotals.clear();
 }
 
 double StartTimings::Since(Clock::time_point aStart)

@@ -26,6 +26,10 @@ public:
 
     // Prints and keeps one step while enabled. Safe from any thread.
     static void Record(const std::string& aStep, double aMilliseconds);
+    // Adds to a running total while enabled, for work spread over many calls (every texture of a scene); the
+    // total is read and reset with TakeTotal. Safe from any thread.
+    static void AddToTotal(const char* aTotal, double aMilliseconds);
+    static double TakeTotal(const char* aTotal);
     // Every step recorded so far, in the order they ended.
     static std::vector<Entry> GetEntries();
     static void Clear();

@@ -2,6 +2,7 @@
 #include "vesk/loaders/TextureManager.h"
 
 #include "vesk/core/Hash.h"
+#include "vesk/core/StartTimings.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/engine/FileWatcher.h"
 #include "vesk/graphics/DX11.h"
@@ -186,7 +187,9 @@ Texture* TextureManager::LoadTexture(const char* aPath, SrgbMode aMode, bool aFo
     }
 
     bool isOpaque = false;
+    const StartTimings::Clock::time_point start = StartTimings::Clock::now();
     ID3D11ShaderResourceView* view = LoadView(resolved, aMode, isOpaque);
+    StartTimings::AddToTotal(TEXTURE_LOADS_TIMING, StartTimings::Since(start));
     if (!view)
     {
         return nullptr;
