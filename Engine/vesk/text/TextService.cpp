@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace Orv
 {
@@ -24,6 +25,14 @@ namespace
 {
 // Sizes from this one up are sampled bilinearly, smaller ones by nearest texel so small glyphs stay crisp.
 constexpr int BILINEAR_FONT_SIZE = 18;
+
+// Threads that help render a font's glyphs besides the calling one: the start builds a dozen fonts in a row.
+int HelperThreads()
+{
+    constexpr unsigned MOST_HELPERS = 3;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(cores > 1 ? std::min(cores - 1, MOST_HELPERS) : 0u);
+}
 } // namespace
 
 size_t TextService::KeyHash::operator()(const std::string& aKey) const
@@ -72,7 +81,7 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     font->myFontSize = aSize;
     font->myKey = key;
     StartTimings::Clock::time_point step = StartTimings::Clock::now();
-    if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font))
+    if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font, HelperThreads()))
     {
         return nullptr;
     }
