@@ -8,6 +8,7 @@
 #include "YLevelColors.h"
 
 #include "vesk/UI/CanvasRegistry.h"
+#include "vesk/core/StartTimings.h"
 #include "vesk/core/TextConvert.h"
 #include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
@@ -17,6 +18,7 @@
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/RenderTarget.h"
 #include "vesk/input/InputManager.h"
+#include "vesk/loaders/TextureManager.h"
 #include "vesk/settings/Settings.h"
 
 #include <cstdio>
@@ -33,8 +35,17 @@ const char* MAIN_GAME_SCENE = "MainGame.kvs";
 void GameWorld::Init(char** aArgv)
 {
     myIsFirstFrame = true;
-    GameServices::myCanvasRegistry->LoadAllCanvases(Orv::ToNarrowString(Orv::GetGameAssetsPath()));
-    AudioManager::GetInstance()->Init();
+    {
+        Orv::StartTimings::Scope timing("game start: all canvases");
+        Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING);
+        GameServices::myCanvasRegistry->LoadAllCanvases(Orv::ToNarrowString(Orv::GetGameAssetsPath()));
+        Orv::StartTimings::Record("game start: of all canvases, texture loads",
+                                  Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING));
+    }
+    {
+        Orv::StartTimings::Scope timing("game start: audio");
+        AudioManager::GetInstance()->Init();
+    }
     const bool hasArgument = aArgv != nullptr && aArgv[0] != nullptr && aArgv[1] != nullptr;
     GameServices::mySceneHandler->LoadScene(hasArgument ? aArgv[1] : FIRST_SCENE);
 }

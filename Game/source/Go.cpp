@@ -4,7 +4,9 @@
 
 #include "GameServices.h"
 #include "GameWorld.h"
+#include "SceneHandler.h"
 
+#include "vesk/core/StartTimings.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/input/InputManager.h"
 #include "vesk/settings/Settings.h"
@@ -112,6 +114,55 @@ void PauseOnATerminal()
     }
 }
 
+// With timings on, the parts of the first frame and of each frame that loaded a scene: its update (the load
+// itself), its render (a scene's first draw) and its present, and the program's start to the first present.
+class FrameTimings
+{
+public:
+    explicit FrameTimings(bool aIsFirstFrame)
+        : myIsTimed(Orv::StartTimings::IsEnabled()), myIsFirstFrame(aIsFirstFrame),
+          myLoadCount(GameServices::mySceneHandler->GetLoadCount()), myStep(Orv::StartTimings::Clock::now())
+    {
+    }
+
+    void EndUpdate()
+    {
+        if (myIsTimed)
+        {
+            myIsTimed = myIsFirstFrame || GameServices::mySceneHandler->GetLoadCount() != myLoadCount;
+            myName = myIsFirstFrame ? std::string("first frame")
+                                    : "load frame of " + GameServices::mySceneHandler->GetCurrentSceneName();
+        }
+        EndStep("update");
+    }
+    void EndRender() { EndStep("render"); }
+    void EndPresent()
+    {
+        EndStep("present");
+        if (myIsTimed && myIsFirstFrame)
+        {
+            Orv::StartTimings::Record("program start to first present",
+                                      Orv::StartTimings::Since(Orv::StartTimings::GetProgramStart()));
+        }
+    }
+
+private:
+    void EndStep(const char* aStep)
+    {
+        if (myIsTimed)
+        {
+            Orv::StartTimings::Record(myName + ": " + aStep, Orv::StartTimings::Since(myStep));
+            myStep = Orv::StartTimings::Clock::now();
+        }
+    }
+
+    bool myIsTimed;
+    bool myIsFirstFrame;
+    int myLoadCount;
+    Orv::StartTimings::Clock::time_point myStep;
+    std::string myName;
+};
+
 // The game from the icon to the end of the frame loop. False when the services could not be built or an error
 // ended the game; the message is printed.
 bool Play(char** aArgv)
@@ -130,16 +181,24 @@ bool Play(char** aArgv)
     {
         GameWorld world;
         world.Init(aArgv);
+        Orv::StartTimings::Record("program start to the first scene loaded",
+                                  Orv::StartTimings::Since(Orv::StartTimings::GetProgramStart()));
         Orv::Engine* engine = Orv::Engine::GetInstance();
+        bool isFirstFrame = true;
         if (engine->BeginFrame())
         {
             do
             {
+                FrameTimings timings(isFirstFrame);
                 GameServices::myInputManager->Update();
                 GameServices::myInputManager->PollGamepad();
                 world.Update(engine->GetDeltaTime());
+                timings.EndUpdate();
                 world.Render();
+                timings.EndRender();
                 engine->EndFrame();
+                timings.EndPresent();
+                isFirstFrame = false;
                 if (GameServices::myShouldQuit)
                 {
                     break;
@@ -163,7 +222,10 @@ bool Go(char** aArgv)
     Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
     parameters.myWindowProcCallback = &GameWindowHook;
     parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
-    if (!settingsLoaded || !Orv::Engine::Start())
+    const Orv::StartTimings::Clock::time_point start = Orv::StartTimings::Clock::now();
+    const bool started = settingsLoaded && Orv::Engine::Start();
+    Orv::StartTimings::Record("engine start", Orv::StartTimings::Since(start));
+    if (!started)
     {
         // The window's first message built the services, and with them the main level's preload thread: it is
         // joined here, while the registries it fills still exist, not during the exit's static destruction.

@@ -13,8 +13,10 @@
 #include "vesk/UI/CanvasRegistry.h"
 #include "vesk/UI/UIElementKinds.h"
 #include "vesk/core/ReportOnce.h"
+#include "vesk/core/StartTimings.h"
 #include "vesk/core/TextConvert.h"
 #include "vesk/graphics/Camera.h"
+#include "vesk/loaders/TextureManager.h"
 #include "vesk/loaders/TexturePreloader.h"
 #include "vesk/scene/SceneAssetReferences.h"
 #include "vesk/scene/SceneObjectDefinition.h"
@@ -158,6 +160,19 @@ void SceneHandler::DeleteAllBehaviours()
 
 void SceneHandler::LoadScene(const std::string& aSceneName)
 {
+    const bool timed = Orv::StartTimings::IsEnabled();
+    const std::string timing = timed ? "scene " + aSceneName + ": " : std::string();
+    const Orv::StartTimings::Clock::time_point start = Orv::StartTimings::Clock::now();
+    Orv::StartTimings::Clock::time_point step = start;
+    const auto endStep = [&](const char* aStep) {
+        if (timed)
+        {
+            Orv::StartTimings::Record(timing + aStep, Orv::StartTimings::Since(step));
+            step = Orv::StartTimings::Clock::now();
+        }
+    };
+    ++myLoadCount;
+    Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING);
     myCurrentSceneName = aSceneName;
     DeleteAllBehaviours();
     RegisterAllBehaviours();
@@ -186,6 +201,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         }
         scene = myPreloadedMainScene;
     }
+    endStep("old behaviours and scene file");
 
     Orv::SceneObjectDefinitionManager definitions;
     bool definitionsLoaded = true;
@@ -198,6 +214,8 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         std::printf("Failed to load scene %s: %s\n", aSceneName.c_str(), exception.what());
         definitionsLoaded = false;
     }
+
+    endStep("object definitions");
 
     std::vector<Orv::ScenePropertyDefinition> properties;
     for (const std::shared_ptr<Orv::SceneObject>& object : scene.GetObjectsInLoadOrder())
@@ -230,6 +248,13 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         myBehaviours.push_back(std::move(behaviour));
     }
 
+    if (timed)
+    {
+        Orv::StartTimings::Record(timing + "of the behaviours, texture loads",
+                                  Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING));
+    }
+    endStep("behaviours");
+
     BaseCollisions::SortStaticColliders();
     myCullBand = myCullDistance + myCullMargin;
     // Without a checkpoint nothing saves the player's progress: every death goes back to the start.
@@ -256,6 +281,10 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
     if (GameServices::myCursor != nullptr)
     {
         GameServices::myCursor->Init();
+    }
+    if (timed)
+    {
+        Orv::StartTimings::Record(timing + "whole load", Orv::StartTimings::Since(start));
     }
 }
 

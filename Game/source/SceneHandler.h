@@ -59,6 +59,8 @@ public:
 
     const std::vector<std::unique_ptr<BehaviourBase>>& GetBehaviours() const { return myBehaviours; }
     const std::string& GetCurrentSceneName() const { return myCurrentSceneName; }
+    // How many scenes LoadScene has loaded, so a frame can tell that it loaded one.
+    int GetLoadCount() const { return myLoadCount; }
     Orv::UIImage* GetTransitionImage() const { return myTransitionImage; }
     float GetCullBand() const { return myCullBand; }
     Orv::Vector2<float> GetPlayerPosition() const { return myPlayerPosition; }
@@ -95,6 +97,7 @@ private:
     std::atomic<bool> myIsPreloadDone{false};
     // Set when the handler goes: the preload thread stops reading the level's pictures ahead.
     std::atomic<bool> myIsStopping{false};
+    int myLoadCount = 0;
     // Interned once: type names compare by pointer.
     Orv::StringId myAlwaysUpdatedIds[7];
     Orv::StringId myPlayerId;

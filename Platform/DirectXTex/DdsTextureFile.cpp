@@ -23,9 +23,11 @@ void ClearOut(ID3D11Resource** aTexture, ID3D11ShaderResourceView** aView)
     }
 }
 
-// Read while the loader has the texels: formats without alpha, and 8-bit RGBA and BGRA whose every alpha byte is
-// 255 in every level and face. Other formats are not looked into.
-DDS_ALPHA_MODE FindAlphaMode(const DdsImage& aImage)
+} // namespace
+
+// Formats without alpha, and 8-bit RGBA and BGRA whose every alpha byte is 255 in every level and face. Other
+// formats are not looked into.
+DDS_ALPHA_MODE FindDdsAlphaMode(const DdsImage& aImage)
 {
     switch (aImage.myFormat)
     {
@@ -56,7 +58,6 @@ DDS_ALPHA_MODE FindAlphaMode(const DdsImage& aImage)
     }
     return DDS_ALPHA_MODE_OPAQUE;
 }
-} // namespace
 
 HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImage, size_t aMaxSize, D3D11_USAGE aUsage,
                                     unsigned int aBindFlags, unsigned int aCpuAccessFlags, unsigned int aMiscFlags,
@@ -142,7 +143,7 @@ HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImag
     }
     if (aAlphaMode)
     {
-        *aAlphaMode = FindAlphaMode(aImage);
+        *aAlphaMode = FindDdsAlphaMode(aImage);
     }
     return S_OK;
 }

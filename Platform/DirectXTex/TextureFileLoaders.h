@@ -52,6 +52,11 @@ HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImag
                                     DDS_LOADER_FLAGS aLoadFlags, ID3D11Resource** aTexture,
                                     ID3D11ShaderResourceView** aTextureView, DDS_ALPHA_MODE* aAlphaMode = nullptr);
 
+// What CreateDDSTextureFromImageEx reports as the image's alpha mode, found by reading every texel: OPAQUE for a
+// format without alpha or 8-bit RGBA and BGRA texels whose alpha is all 255, else UNKNOWN. Needs no device, so a
+// thread that reads an image ahead can find it while it has the texels.
+DDS_ALPHA_MODE FindDdsAlphaMode(const DdsImage& aImage);
+
 // Decodes to RGBA8, scaled down to fit aMaxSize (0: 16384). With an immediate context and default usage the
 // texture gets a full mip chain generated on the GPU; without one it has a single level. aIsOpaque, an addition
 // of ours (the imaging component reports no such thing), tells whether every decoded pixel has alpha 255.

@@ -1,6 +1,7 @@
 // Finding, loading and keeping canvases by name.
 #include "vesk/UI/CanvasRegistry.h"
 
+#include "vesk/core/StartTimings.h"
 #include "vesk/settings/Settings.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ void CanvasRegistry::LoadAllCanvases(const std::string& aFolder)
         {
             continue;
         }
+        StartTimings::Scope timing("canvas " + entry.path().filename().string());
         auto canvas = std::make_unique<UICanvas>();
         const std::string relative =
             std::filesystem::weakly_canonical(entry.path()).lexically_relative(assets).string();

@@ -1,6 +1,7 @@
 // The engine's life steps: start-up in a fixed order, the frame's begin and end, resizing, and shutdown.
 #include "vesk/engine/Engine.h"
 
+#include "vesk/core/StartTimings.h"
 #include "vesk/engine/EngineCallbacks.h"
 #include "vesk/engine/FileWatcher.h"
 #include "vesk/engine/WindowHandler.h"
@@ -35,19 +36,24 @@ bool Engine::Init()
 {
     myFileWatcher = new FileWatcher();
 
+    StartTimings::Clock::time_point step = StartTimings::Clock::now();
     myWindowHandler = new WindowHandler();
     if (!myWindowHandler->Init(myParameters, &myParameters.myHInstance, &myParameters.myHwnd))
     {
         return false;
     }
+    StartTimings::Record("engine start: window", StartTimings::Since(step));
 
+    step = StartTimings::Clock::now();
     myDX11 = new DX11();
     if (!myDX11->Init(myWindowHandler))
     {
         myWindowHandler->Close();
         return false;
     }
+    StartTimings::Record("engine start: device", StartTimings::Since(step));
 
+    step = StartTimings::Clock::now();
     myTextureManager = new TextureManager();
     myGraphicsEngine = new GraphicsEngine();
     if (!myGraphicsEngine->Init())
@@ -55,11 +61,14 @@ bool Engine::Init()
         myWindowHandler->Close();
         return false;
     }
+    StartTimings::Record("engine start: graphics engine", StartTimings::Since(step));
     // Early requests (cube maps, default sprite textures) that failed have become view-less placeholders.
     myTextureManager->Init();
 
+    step = StartTimings::Clock::now();
     myTextService = new TextService();
     myTextService->Init(); // a FreeType failure leaves texts without fonts
+    StartTimings::Record("engine start: text service", StartTimings::Since(step));
 
     myTimeScale = 1.0f;
     return true;

@@ -2,6 +2,7 @@
 #include "vesk/loaders/TextureManager.h"
 
 #include "vesk/core/Hash.h"
+#include "vesk/core/StartTimings.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/engine/FileWatcher.h"
 #include "vesk/graphics/DX11.h"
@@ -186,7 +187,9 @@ Texture* TextureManager::LoadTexture(const char* aPath, SrgbMode aMode, bool aFo
     }
 
     bool isOpaque = false;
+    const StartTimings::Clock::time_point start = StartTimings::Clock::now();
     ID3D11ShaderResourceView* view = LoadView(resolved, aMode, isOpaque);
+    StartTimings::AddToTotal(TEXTURE_LOADS_TIMING, StartTimings::Since(start));
     if (!view)
     {
         return nullptr;
@@ -225,13 +228,14 @@ ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedP
     DirectX::DDS_ALPHA_MODE alphaMode = DirectX::DDS_ALPHA_MODE_UNKNOWN;
     // A DDS file read ahead on another thread is uploaded as it was read.
     DirectX::DdsImage readAhead;
-    if (TexturePreloader::Take(aResolvedPath, readAhead) &&
+    bool readAheadIsOpaque = false;
+    if (TexturePreloader::Take(aResolvedPath, readAhead, readAheadIsOpaque) &&
         SUCCEEDED(DirectX::CreateDDSTextureFromImageEx(
             DX11::Device, readAhead, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
-            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view, &alphaMode)) &&
+            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&
         view)
     {
-        aIsOpaque = alphaMode == DirectX::DDS_ALPHA_MODE_OPAQUE;
+        aIsOpaque = readAheadIsOpaque;
         return view;
     }
     if (SUCCEEDED(DirectX::CreateDDSTextureFromFileEx(

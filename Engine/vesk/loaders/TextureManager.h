@@ -16,6 +16,9 @@ struct TargaImage;
 class TextureManager
 {
 public:
+    // The running total of start timings (StartTimings) that every texture load adds its time to.
+    static constexpr const char* TEXTURE_LOADS_TIMING = "texture loads";
+
     TextureManager() = default;
     ~TextureManager();
     TextureManager(const TextureManager&) = delete;

@@ -1,9 +1,11 @@
 // Texture files read ahead; see TexturePreloader.h.
 #include "vesk/loaders/TexturePreloader.h"
 
+#include "vesk/core/StartTimings.h"
 #include "vesk/settings/Settings.h"
 
 #include "DirectXTex/DdsFile.h"
+#include "DirectXTex/TextureFileLoaders.h"
 
 #include <filesystem>
 #include <mutex>
@@ -25,6 +27,7 @@ struct Kept
 {
     DirectX::DdsImage myImage;
     Stamp myStamp;
+    bool myIsOpaque = false;
 };
 
 struct Store
@@ -80,6 +83,9 @@ std::vector<std::string> TexturePreloader::Resolve(const std::vector<std::string
 void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, const std::atomic<bool>* aStop)
 {
     Store& store = GetStore();
+    const StartTimings::Clock::time_point start = StartTimings::Clock::now();
+    double opacityMilliseconds = 0.0;
+    size_t count = 0;
     for (const std::string& path : aResolvedPaths)
     {
         if (aStop != nullptr && aStop->load(std::memory_order_relaxed))
@@ -101,15 +107,26 @@ void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, cons
         {
             continue;
         }
+        // Here rather than at the upload: the scan reads every texel, and the upload runs on the frame that
+        // loads the scene.
+        const StartTimings::Clock::time_point scan = StartTimings::Clock::now();
+        kept.myIsOpaque = DirectX::FindDdsAlphaMode(kept.myImage) == DirectX::DDS_ALPHA_MODE_OPAQUE;
+        opacityMilliseconds += StartTimings::Since(scan);
+        ++count;
         const std::lock_guard lock(store.myMutex);
         if (!store.myLoaded.contains(key))
         {
             store.myKept.try_emplace(key, std::move(kept));
         }
     }
+    if (StartTimings::IsEnabled())
+    {
+        StartTimings::Record("textures read ahead: " + std::to_string(count) + " files", StartTimings::Since(start));
+        StartTimings::Record("textures read ahead: of which opacity scans", opacityMilliseconds);
+    }
 }
 
-bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage)
+bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage, bool& aIsOpaque)
 {
     Store& store = GetStore();
     const std::string key = KeyOf(aResolvedPath);
@@ -131,6 +148,7 @@ bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage&
         return false;
     }
     aImage = std::move(kept.myImage);
+    aIsOpaque = kept.myIsOpaque;
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include FT_STROKER_H
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace Orv
 {
@@ -69,31 +71,74 @@ uint32_t* AtlasPixel(InternalTextAndFontData& aFont, int aX, int aY)
     return &aFont.myAtlasPixels[static_cast<size_t>(aY) * ATLAS + static_cast<size_t>(aX)];
 }
 
-// The outline of glyph aCharacter stroked by aBorder pixels, written as alpha-only pixels at (aPenX, aPenY). Only
-// outline glyphs are stroked: a bitmap-only glyph handed to the stroker would be read as an outline. On any error
-// of the chain the glyph simply stays without a border.
-void DrawBorder(FT_Library aLibrary, FT_Face aFace, FT_ULong aCharacter, uint8_t aBorder, int aPenX, int aPenY,
-                InternalTextAndFontData& aFont)
+// A coverage bitmap copied out of FreeType with its rows packed tightly.
+struct CoverageBitmap
+{
+    int myWidth = 0;
+    int myRows = 0;
+    std::vector<uint8_t> myPixels;
+};
+
+CoverageBitmap CopyCoverage(const FT_Bitmap& aBitmap)
+{
+    CoverageBitmap copy;
+    copy.myWidth = static_cast<int>(aBitmap.width);
+    copy.myRows = static_cast<int>(aBitmap.rows);
+    const int stride = RowStride(aBitmap);
+    copy.myPixels.resize(static_cast<size_t>(copy.myWidth) * static_cast<size_t>(copy.myRows));
+    for (int row = 0; row < copy.myRows; ++row)
+    {
+        std::copy_n(aBitmap.buffer + static_cast<ptrdiff_t>(row) * stride, copy.myWidth,
+                    copy.myPixels.begin() + static_cast<ptrdiff_t>(row) * copy.myWidth);
+    }
+    return copy;
+}
+
+// Everything the atlas needs of one character, rendered apart from the packing so that characters can be
+// rendered on several threads and packed in order on one.
+struct RenderedGlyph
+{
+    // Loaded without error and renderable; only such glyphs are placed.
+    bool myIsLoaded = false;
+    int myBitmapWidth = 0;
+    int myBitmapRows = 0;
+    // Set when the glyph could fit the atlas at all: only then was it rendered.
+    bool myIsRendered = false;
+    bool myHasBorder = false;
+    CoverageBitmap myBorder;
+    // The plain render succeeded; its bitmap was coverage when myHasCoverage.
+    bool myHasPlain = false;
+    bool myHasCoverage = false;
+    CoverageBitmap myPlain;
+    FT_Vector myAdvance{0, 0};
+    FT_Int myBitmapLeft = 0;
+    FT_Int myBitmapTop = 0;
+};
+
+// The outline of glyph aCharacter stroked by aBorder pixels. Only outline glyphs are stroked: a bitmap-only glyph
+// handed to the stroker would be read as an outline. On any error of the chain the glyph simply stays without a
+// border.
+bool RenderBorder(FT_Library aLibrary, FT_Face aFace, FT_ULong aCharacter, uint8_t aBorder, CoverageBitmap& aBitmap)
 {
     if (FT_Load_Char(aFace, aCharacter, FT_LOAD_NO_BITMAP) != 0)
     {
-        return;
+        return false;
     }
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(aFace->glyph, &glyph) != 0)
     {
-        return;
+        return false;
     }
     if (glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     {
         FT_Done_Glyph(glyph);
-        return;
+        return false;
     }
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(aLibrary, &stroker) != 0)
     {
         FT_Done_Glyph(glyph);
-        return;
+        return false;
     }
     FT_Stroker_Set(stroker, static_cast<FT_Fixed>(aBorder) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
                    0);
@@ -102,37 +147,97 @@ void DrawBorder(FT_Library aLibrary, FT_Face aFace, FT_ULong aCharacter, uint8_t
                          FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0 &&
                          glyph->format == FT_GLYPH_FORMAT_BITMAP;
     FT_Stroker_Done(stroker);
+    bool copied = false;
     if (stroked)
     {
         const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
         if (IsCoverageBitmap(bitmap))
         {
-            const int width = static_cast<int>(bitmap.width);
-            const int rows = static_cast<int>(bitmap.rows);
-            const int stride = RowStride(bitmap);
-            const FontAtlasBuilder::EdgeOffsets offsets =
-                FontAtlasBuilder::MeasureEdgeOffsets(bitmap.buffer, width, rows, stride);
-            for (int row = 0; row < rows; ++row)
-            {
-                for (int column = 0; column < width; ++column)
-                {
-                    const uint32_t a = bitmap.buffer[row * stride + column];
-                    if (a == 0)
-                    {
-                        continue;
-                    }
-                    if (uint32_t* pixel = AtlasPixel(aFont, aPenX + offsets.x + column, aPenY + offsets.y + row))
-                    {
-                        *pixel = a << 24;
-                    }
-                }
-            }
+            aBitmap = CopyCoverage(bitmap);
+            copied = true;
         }
     }
     if (glyph)
     {
         FT_Done_Glyph(glyph);
     }
+    return copied;
+}
+
+// Loads and renders one character on aFace. A glyph whose cell could not fit an empty atlas is never rendered:
+// a damaged font would otherwise make FreeType render it at tens of thousands of pixels a side.
+RenderedGlyph RenderGlyph(FT_Library aLibrary, FT_Face aFace, FT_ULong aCharacter, uint8_t aBorder)
+{
+    RenderedGlyph rendered;
+    // Loaded without rendering first: the slot then holds the size its bitmap will have.
+    if (FT_Load_Char(aFace, aCharacter, FT_LOAD_DEFAULT) != 0 || RenderWouldFail(*aFace->glyph))
+    {
+        return rendered;
+    }
+    rendered.myIsLoaded = true;
+    rendered.myBitmapWidth = static_cast<int>(aFace->glyph->bitmap.width);
+    rendered.myBitmapRows = static_cast<int>(aFace->glyph->bitmap.rows);
+    const int border = aBorder;
+    // The pen starts a row at PEN_START, but the first row break can put it at the atlas's top.
+    if (rendered.myBitmapWidth + 2 * border + FontAtlasBuilder::PEN_START > ATLAS ||
+        rendered.myBitmapRows + 2 * border > ATLAS)
+    {
+        return rendered;
+    }
+    rendered.myIsRendered = true;
+    if (border > 0)
+    {
+        rendered.myHasBorder = RenderBorder(aLibrary, aFace, aCharacter, aBorder, rendered.myBorder);
+    }
+    // The border pass replaced the loaded glyph, and the first load did not render it.
+    if (FT_Load_Char(aFace, aCharacter, FT_LOAD_RENDER) != 0)
+    {
+        return rendered;
+    }
+    rendered.myHasPlain = true;
+    const FT_GlyphSlot slot = aFace->glyph;
+    if (IsCoverageBitmap(slot->bitmap))
+    {
+        rendered.myHasCoverage = true;
+        rendered.myPlain = CopyCoverage(slot->bitmap);
+    }
+    rendered.myAdvance = slot->advance;
+    rendered.myBitmapLeft = slot->bitmap_left;
+    rendered.myBitmapTop = slot->bitmap_top;
+    return rendered;
+}
+
+constexpr FT_ULong FIRST_CHARACTER = 32;
+constexpr FT_ULong LAST_CHARACTER = 255;
+constexpr size_t CHARACTER_COUNT = LAST_CHARACTER - FIRST_CHARACTER + 1;
+
+// The characters aFirst, aFirst + aStep, ... rendered on a library and face of this thread's own (FreeType's
+// objects are not shared between threads). False when the face could not be opened or sized here.
+bool RenderEvery(const std::string& aResolvedPath, int aSize, uint8_t aBorder, size_t aFirst, size_t aStep,
+                 std::vector<RenderedGlyph>& aGlyphs)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        return false;
+    }
+    FT_Face face = nullptr;
+    bool ready = FT_New_Face(library, aResolvedPath.c_str(), 0, &face) == 0;
+    ready = ready && FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(aSize) * 64, 0, FontAtlasBuilder::DPI,
+                                      FontAtlasBuilder::DPI) == 0;
+    if (ready)
+    {
+        for (size_t i = aFirst; i < CHARACTER_COUNT; i += aStep)
+        {
+            aGlyphs[i] = RenderGlyph(library, face, FIRST_CHARACTER + i, aBorder);
+        }
+    }
+    if (face)
+    {
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ready;
 }
 } // namespace
 
@@ -163,7 +268,7 @@ FontAtlasBuilder::EdgeOffsets FontAtlasBuilder::MeasureEdgeOffsets(const uint8_t
 }
 
 bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPath, int aSize, uint8_t aBorder,
-                             InternalTextAndFontData& aFont)
+                             InternalTextAndFontData& aFont, int aHelperThreads)
 {
     if (aLibrary == nullptr)
     {
@@ -194,28 +299,54 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
     }
     aFont.mySpaceAdvance = static_cast<int>(face->glyph->metrics.width / 256);
 
+    // Rendering is split over the helper threads and this one; placing the glyphs stays in character order.
+    std::vector<RenderedGlyph> rendered(CHARACTER_COUNT);
+    const size_t step = static_cast<size_t>(std::max(0, aHelperThreads)) + 1;
+    std::vector<std::thread> helpers;
+    std::vector<char> helperReady(step, 0);
+    for (size_t first = 1; first < step; ++first)
+    {
+        helpers.emplace_back([&, first] {
+            helperReady[first] = RenderEvery(aResolvedPath, aSize, aBorder, first, step, rendered) ? 1 : 0;
+        });
+    }
+    for (size_t i = 0; i < CHARACTER_COUNT; i += step)
+    {
+        rendered[i] = RenderGlyph(aLibrary, face, FIRST_CHARACTER + i, aBorder);
+    }
+    for (std::thread& helper : helpers)
+    {
+        helper.join();
+    }
+    // A helper that could not open the face leaves its characters to this thread.
+    for (size_t first = 1; first < step; ++first)
+    {
+        for (size_t i = first; helperReady[first] == 0 && i < CHARACTER_COUNT; i += step)
+        {
+            rendered[i] = RenderGlyph(aLibrary, face, FIRST_CHARACTER + i, aBorder);
+        }
+    }
+
     aFont.myAtlasPixels.assign(static_cast<size_t>(ATLAS) * ATLAS, 0u);
     const int border = aBorder;
     int penX = PEN_START;
     int penY = PEN_START;
     int rowBottom = 0;
-    for (FT_ULong character = 32; character <= 255; ++character)
+    for (FT_ULong character = FIRST_CHARACTER; character <= LAST_CHARACTER; ++character)
     {
-        // Loaded without rendering first: the slot then holds the size its bitmap will have, so a glyph that
-        // cannot fit the atlas is dropped before a damaged font makes FreeType render it at tens of thousands of
-        // pixels a side.
-        if (FT_Load_Char(face, character, FT_LOAD_DEFAULT) != 0 || RenderWouldFail(*face->glyph))
+        const RenderedGlyph& source = rendered[character - FIRST_CHARACTER];
+        if (!source.myIsLoaded)
         {
             continue;
         }
-        const int bitmapWidth = static_cast<int>(face->glyph->bitmap.width);
+        const int bitmapWidth = source.myBitmapWidth;
         if (bitmapWidth + 2 * border + penX > ATLAS)
         {
             penX = PEN_START;
             penY = rowBottom;
         }
         const int cellWidth = bitmapWidth + 2 * border;
-        const int cellHeight = static_cast<int>(face->glyph->bitmap.rows) + 2 * border;
+        const int cellHeight = source.myBitmapRows + 2 * border;
         InternalTextAndFontData::Glyph glyph;
         glyph.myUVMinX = penX / static_cast<float>(ATLAS);
         glyph.myUVMinY = penY / static_cast<float>(ATLAS);
@@ -225,28 +356,44 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
         {
             continue; // out of atlas space: the record stays zero and the pen stays
         }
-
-        if (border > 0)
-        {
-            DrawBorder(aLibrary, face, character, aBorder, penX, penY, aFont);
-        }
-        // The border pass replaced the loaded glyph, and the first load did not render it.
-        if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0)
+        // A glyph that fits here fits an empty atlas too, so it was rendered.
+        if (!source.myIsRendered)
         {
             continue;
         }
-
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        if (IsCoverageBitmap(bitmap))
+        if (source.myHasBorder)
         {
-            const int width = static_cast<int>(bitmap.width);
-            const int rows = static_cast<int>(bitmap.rows);
-            const int stride = RowStride(bitmap);
-            const EdgeOffsets offsets = MeasureEdgeOffsets(bitmap.buffer, width, rows, stride);
-            for (int row = 0; row < rows; ++row)
+            const CoverageBitmap& bitmap = source.myBorder;
+            const EdgeOffsets offsets =
+                MeasureEdgeOffsets(bitmap.myPixels.data(), bitmap.myWidth, bitmap.myRows, bitmap.myWidth);
+            for (int row = 0; row < bitmap.myRows; ++row)
             {
-                for (int column = 0; column < width; ++column)
+                for (int column = 0; column < bitmap.myWidth; ++column)
+                {
+                    const uint32_t a = bitmap.myPixels[static_cast<size_t>(row) * bitmap.myWidth + column];
+                    if (a == 0)
+                    {
+                        continue;
+                    }
+                    if (uint32_t* pixel = AtlasPixel(aFont, penX + offsets.x + column, penY + offsets.y + row))
+                    {
+                        *pixel = a << 24;
+                    }
+                }
+            }
+        }
+        if (!source.myHasPlain)
+        {
+            continue;
+        }
+        if (source.myHasCoverage)
+        {
+            const CoverageBitmap& bitmap = source.myPlain;
+            const EdgeOffsets offsets =
+                MeasureEdgeOffsets(bitmap.myPixels.data(), bitmap.myWidth, bitmap.myRows, bitmap.myWidth);
+            for (int row = 0; row < bitmap.myRows; ++row)
+            {
+                for (int column = 0; column < bitmap.myWidth; ++column)
                 {
                     uint32_t* pixel =
                         AtlasPixel(aFont, penX + offsets.x + border + column, penY + offsets.y + border + row);
@@ -254,7 +401,7 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
                     {
                         continue;
                     }
-                    const uint32_t v = bitmap.buffer[row * stride + column];
+                    const uint32_t v = bitmap.myPixels[static_cast<size_t>(row) * bitmap.myWidth + column];
                     const uint32_t old = *pixel;
                     const uint32_t l = (old & 0xffu) | v;
                     const uint32_t g = l | ((old >> 8) & 0xffu);
@@ -270,10 +417,10 @@ bool FontAtlasBuilder::Build(FT_Library aLibrary, const std::string& aResolvedPa
 
         glyph.myCellWidth = static_cast<uint16_t>(cellWidth);
         glyph.myCellHeight = static_cast<uint16_t>(cellHeight);
-        glyph.myAdvanceX = static_cast<uint16_t>(static_cast<uint16_t>(slot->advance.x) >> 6);
-        glyph.myAdvanceY = static_cast<uint16_t>(static_cast<uint16_t>(slot->advance.y) >> 6);
-        glyph.myBitmapLeft = static_cast<int16_t>(slot->bitmap_left);
-        glyph.myBitmapTop = static_cast<int16_t>(slot->bitmap_top);
+        glyph.myAdvanceX = static_cast<uint16_t>(static_cast<uint16_t>(source.myAdvance.x) >> 6);
+        glyph.myAdvanceY = static_cast<uint16_t>(static_cast<uint16_t>(source.myAdvance.y) >> 6);
+        glyph.myBitmapLeft = static_cast<int16_t>(source.myBitmapLeft);
+        glyph.myBitmapTop = static_cast<int16_t>(source.myBitmapTop);
         glyph.myCharacter = static_cast<int>(character);
         aFont.myGlyphs[character] = glyph;
         penX += bitmapWidth + GLYPH_SPACING + 2 * border;

@@ -22,9 +22,11 @@ public:
 
     // Opens the face at aResolvedPath, sizes it (aSize points in 26.6 at 100 x 100 dpi), fills the metrics, the
     // space advance, the glyph table and the atlas pixels of aFont, and releases the face on every path. False on
-    // any FreeType error of the face, the size or the "x" glyph; glyphs that fail to load are left out.
+    // any FreeType error of the face, the size or the "x" glyph; glyphs that fail to load are left out. With
+    // helper threads the glyphs are rendered on them too, each on a FreeType library and face of its own, and the
+    // result is the same.
     static bool Build(FT_Library aLibrary, const std::string& aResolvedPath, int aSize, uint8_t aBorder,
-                      InternalTextAndFontData& aFont);
+                      InternalTextAndFontData& aFont, int aHelperThreads = 0);
 
     struct EdgeOffsets
     {

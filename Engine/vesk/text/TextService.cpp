@@ -2,6 +2,7 @@
 #include "vesk/text/TextService.h"
 
 #include "vesk/core/Hash.h"
+#include "vesk/core/StartTimings.h"
 #include "vesk/drawers/SpriteDrawer.h"
 #include "vesk/engine/Engine.h"
 #include "vesk/graphics/DX11.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace Orv
 {
@@ -23,6 +25,14 @@ namespace
 {
 // Sizes from this one up are sampled bilinearly, smaller ones by nearest texel so small glyphs stay crisp.
 constexpr int BILINEAR_FONT_SIZE = 18;
+
+// Threads that help render a font's glyphs besides the calling one: the start builds a dozen fonts in a row.
+int HelperThreads()
+{
+    constexpr unsigned MOST_HELPERS = 3;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(cores > 1 ? std::min(cores - 1, MOST_HELPERS) : 0u);
+}
 } // namespace
 
 size_t TextService::KeyHash::operator()(const std::string& aKey) const
@@ -70,14 +80,28 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     cached = font;
     font->myFontSize = aSize;
     font->myKey = key;
-    if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font))
+    StartTimings::Clock::time_point step = StartTimings::Clock::now();
+    if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font, HelperThreads()))
     {
         return nullptr;
     }
     TrimAtlasToGlyphs(*font);
+    const bool timed = StartTimings::IsEnabled();
+    const std::string name =
+        timed ? "font " + aPath + " " + std::to_string(aSize) + " border " + std::to_string(aBorder) + ": "
+              : std::string();
+    if (timed)
+    {
+        StartTimings::Record(name + "glyphs", StartTimings::Since(step));
+        step = StartTimings::Clock::now();
+    }
     if (!CreateAtlasTexture(*font))
     {
         return nullptr;
+    }
+    if (timed)
+    {
+        StartTimings::Record(name + "atlas texture", StartTimings::Since(step));
     }
     if (aSize == Text::PLACEHOLDER_FONT_SIZE && aBorder == 0 && aPath == Text::PLACEHOLDER_FONT)
     {
@@ -131,6 +155,103 @@ void TextService::TrimAtlasToGlyphs(InternalTextAndFontData& aFont)
     aFont.myAtlasHeight = height;
 }
 
+namespace
+{
+bool IsPowerOfTwo(UINT aValue)
+{
+    return aValue != 0 && (aValue & (aValue - 1)) == 0;
+}
+
+// The mean of two pixels, each byte on its own with a half rounded up: (x + y + 1) / 2 per channel.
+uint32_t AveragePixels(uint32_t aFirst, uint32_t aSecond)
+{
+    return (aFirst | aSecond) - (((aFirst ^ aSecond) & 0xfefefefeu) >> 1);
+}
+
+// The texture with the whole chain of aLevels given as its initial data, and its view.
+ID3D11ShaderResourceView* CreateMippedTexture(UINT aWidth, UINT aHeight,
+                                              const std::vector<const std::vector<uint32_t>*>& aLevels)
+{
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = aWidth;
+    desc.Height = aHeight;
+    desc.MipLevels = static_cast<UINT>(aLevels.size());
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    std::vector<D3D11_SUBRESOURCE_DATA> initial;
+    UINT width = aWidth;
+    for (const std::vector<uint32_t>* level : aLevels)
+    {
+        initial.push_back({level->data(), width * 4, 0});
+        width = std::max(1u, width / 2);
+    }
+    ID3D11Texture2D* texture = nullptr;
+    if (FAILED(DX11::Device->CreateTexture2D(&desc, initial.data(), &texture)))
+    {
+        return nullptr;
+    }
+    ID3D11ShaderResourceView* view = nullptr;
+    const HRESULT result = DX11::Device->CreateShaderResourceView(texture, nullptr, &view);
+    texture->Release();
+    return FAILED(result) ? nullptr : view;
+}
+
+// The texture with level 0 uploaded and the rest made by the device.
+ID3D11ShaderResourceView* CreateDeviceMippedTexture(UINT aWidth, UINT aHeight, const std::vector<uint32_t>& aPixels)
+{
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = aWidth;
+    desc.Height = aHeight;
+    desc.MipLevels = 0; // the full chain
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+    desc.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+    ID3D11Texture2D* texture = nullptr;
+    if (FAILED(DX11::Device->CreateTexture2D(&desc, nullptr, &texture)))
+    {
+        return nullptr;
+    }
+    DX11::Context->UpdateSubresource(texture, 0, nullptr, aPixels.data(), aWidth * 4, 0);
+    ID3D11ShaderResourceView* view = nullptr;
+    const HRESULT result = DX11::Device->CreateShaderResourceView(texture, nullptr, &view);
+    texture->Release();
+    if (FAILED(result))
+    {
+        return nullptr;
+    }
+    DX11::Context->GenerateMips(view);
+    return view;
+}
+} // namespace
+
+std::vector<uint32_t> TextService::HalveAtlasLevel(const std::vector<uint32_t>& aLevel, int aWidth, int aHeight)
+{
+    const int width = std::max(1, aWidth / 2);
+    const int height = std::max(1, aHeight / 2);
+    // A side already at one pixel pairs each pixel with itself.
+    const int nextColumn = aWidth > 1 ? 1 : 0;
+    const int nextRow = aHeight > 1 ? aWidth : 0;
+    std::vector<uint32_t> result(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t* top = aLevel.data() + static_cast<size_t>(y) * (aHeight > 1 ? 2 : 1) * aWidth;
+        uint32_t* out = result.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t* pixel = top + static_cast<size_t>(x) * (aWidth > 1 ? 2 : 1);
+            out[x] = AveragePixels(AveragePixels(pixel[0], pixel[nextColumn]),
+                                   AveragePixels(pixel[nextRow], pixel[nextRow + nextColumn]));
+        }
+    }
+    return result;
+}
+
 bool TextService::CreateAtlasTexture(InternalTextAndFontData& aFont)
 {
     if (DX11::Device == nullptr || DX11::Context == nullptr)
@@ -148,30 +269,32 @@ bool TextService::CreateAtlasTexture(InternalTextAndFontData& aFont)
     {
         return false;
     }
-    D3D11_TEXTURE2D_DESC desc = {};
-    desc.Width = width;
-    desc.Height = height;
-    desc.MipLevels = 0; // the full chain
-    desc.ArraySize = 1;
-    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    desc.SampleDesc.Count = 1;
-    desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
-    desc.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
-    ID3D11Texture2D* texture = nullptr;
-    if (FAILED(DX11::Device->CreateTexture2D(&desc, nullptr, &texture)))
-    {
-        return false;
-    }
-    DX11::Context->UpdateSubresource(texture, 0, nullptr, aFont.myAtlasPixels.data(), width * 4, 0);
+    // The mip chain is made here rather than by the device's GenerateMips, to the same bytes: on this renderer
+    // GenerateMips of an R8G8B8A8_UNORM texture whose sides halve evenly averages each 2 x 2 block per channel in
+    // pairs, a half rounded up, along the row first and then the two row means, and its first use compiles the
+    // device's blit for much of a start's time. Atlases are powers of two on both sides; any other size keeps
+    // the device's chain, whose odd sides are sampled between texels.
     ID3D11ShaderResourceView* view = nullptr;
-    const HRESULT result = DX11::Device->CreateShaderResourceView(texture, nullptr, &view);
-    texture->Release();
-    if (FAILED(result))
+    if (IsPowerOfTwo(width) && IsPowerOfTwo(height))
+    {
+        std::vector<std::vector<uint32_t>> chain;
+        std::vector<const std::vector<uint32_t>*> levels{&aFont.myAtlasPixels};
+        chain.reserve(32);
+        for (UINT w = width, h = height; w > 1 || h > 1; w = std::max(1u, w / 2), h = std::max(1u, h / 2))
+        {
+            chain.push_back(HalveAtlasLevel(*levels.back(), static_cast<int>(w), static_cast<int>(h)));
+            levels.push_back(&chain.back());
+        }
+        view = CreateMippedTexture(width, height, levels);
+    }
+    else
+    {
+        view = CreateDeviceMippedTexture(width, height, aFont.myAtlasPixels);
+    }
+    if (view == nullptr)
     {
         return false;
     }
-    DX11::Context->GenerateMips(view);
     aFont.myTexture = std::make_shared<Texture>();
     aFont.myTexture->SetShaderResourceView(view);
     // The texture holds its own reference; the record keeps the pointer for callers that bind the view directly.

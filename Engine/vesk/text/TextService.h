@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -50,6 +51,9 @@ public:
     // Uploads the atlas pixels (myAtlasWidth x myAtlasHeight, 1024 x 1024 when neither is set) into a mipmapped
     // texture and gives the font its texture handle.
     static bool CreateAtlasTexture(InternalTextAndFontData& aFont);
+    // The level below aLevel (aWidth x aHeight pixels, both powers of two) as the device's GenerateMips makes it
+    // for an R8G8B8A8_UNORM texture on this renderer: see CreateAtlasTexture.
+    static std::vector<uint32_t> HalveAtlasLevel(const std::vector<uint32_t>& aLevel, int aWidth, int aHeight);
 
 private:
     struct KeyHash

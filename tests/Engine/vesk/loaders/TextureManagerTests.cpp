@@ -309,6 +309,15 @@ TEST_F(TextureManagerTest, RecordsWhetherEveryTexelIsOpaque)
     }
     EXPECT_TRUE(Textures().GetWhiteTexture()->IsOpaque());
 
+    // Files read ahead were looked into as they were read, with the same answers.
+    const std::string opaqueAhead = Write("oa.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {9, 9, 9, 255}));
+    const std::string clearAhead = Write("ca.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 254}));
+    TexturePreloader::Read(TexturePreloader::Resolve({opaqueAhead, clearAhead}));
+    ASSERT_EQ(TexturePreloader::GetKeptCount(), 2u);
+    EXPECT_TRUE(Textures().GetTexture(opaqueAhead.c_str())->IsOpaque());
+    EXPECT_FALSE(Textures().GetTexture(clearAhead.c_str())->IsOpaque());
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u) << "both were uploaded as read ahead";
+
     // A reload takes the new file's answer.
     Texture* texture = Textures().GetTexture(opaqueDds.c_str());
     Write("o.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 0}));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -241,6 +242,31 @@ TEST(FontAtlasBuilder, GlyphsThatCannotFitAreNeverRendered)
         EXPECT_TRUE(IsFilled(font.myGlyphs[' ']));
         EXPECT_LT(library.GetLargestAllocation(), size_t{1} << 20);
     }
+}
+
+// Glyphs rendered on helper threads are placed as if all were rendered on the caller's: the same atlas bytes, glyph
+// records and metrics, whatever the number of helpers; a face the helpers cannot open fails as it does alone.
+TEST(FontAtlasBuilder, HelperThreadsBuildTheSameAtlas)
+{
+    FreeTypeLibrary library;
+    for (const AtlasCase c : {AtlasCase{14, 0}, AtlasCase{22, 0}, AtlasCase{20, 2}, AtlasCase{60, 0}, AtlasCase{90, 3}})
+    {
+        SCOPED_TRACE(std::to_string(c.mySize) + " border " + std::to_string(c.myBorder));
+        InternalTextAndFontData alone;
+        ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, c.mySize, c.myBorder, alone));
+        for (const int helpers : {1, 3, 7})
+        {
+            InternalTextAndFontData helped;
+            ASSERT_TRUE(FontAtlasBuilder::Build(library.Get(), DEFAULT_FONT, c.mySize, c.myBorder, helped, helpers));
+            EXPECT_TRUE(helped.myAtlasPixels == alone.myAtlasPixels) << helpers << " helpers";
+            EXPECT_EQ(std::memcmp(helped.myGlyphs.data(), alone.myGlyphs.data(), sizeof(alone.myGlyphs)), 0)
+                << helpers << " helpers";
+            EXPECT_EQ(helped.mySpaceAdvance, alone.mySpaceAdvance);
+            EXPECT_EQ(helped.myLineHeight, alone.myLineHeight);
+        }
+    }
+    InternalTextAndFontData font;
+    EXPECT_FALSE(FontAtlasBuilder::Build(library.Get(), "/nonexistent/font.ttf", 14, 0, font, 3));
 }
 
 TEST(FontAtlasBuilder, EdgeOffsets)

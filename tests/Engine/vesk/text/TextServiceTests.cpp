@@ -3,9 +3,13 @@
 #include "vesk/text/TextService.h"
 
 #include "vesk/drawers/SpriteDrawer.h"
+#include "vesk/graphics/DX11.h"
 #include "vesk/text/Text.h"
 
 #include "support/GraphicsTestEngine.h"
+
+#include "D3D11/D3D11TestSeams.h"
+#include "D3D11/Direct3D11.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +267,108 @@ TEST_F(TextServiceTest, ATrimmedAtlasKeepsTheRowsBelowTheGlyphsThatCoarserLevels
         {
             EXPECT_TRUE(DrawnFrame(font, scale, "A", y) == DrawnFrame(full, scale, "A", y))
                 << "scale " << scale << " at " << y;
+        }
+    }
+}
+
+// Every level of the texture, read back.
+std::vector<std::vector<uint8_t>> AtlasLevels(ID3D11ShaderResourceView* aView)
+{
+    ID3D11Resource* resource = nullptr;
+    aView->GetResource(&resource);
+    auto* texture = static_cast<ID3D11Texture2D*>(resource);
+    D3D11_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    std::vector<std::vector<uint8_t>> levels;
+    for (UINT mip = 0; mip < desc.MipLevels; ++mip)
+    {
+        levels.push_back(D3D11Test::ReadTexture(texture, mip));
+    }
+    resource->Release();
+    return levels;
+}
+
+// The same pixels uploaded to a texture whose levels the device's GenerateMips makes.
+std::vector<std::vector<uint8_t>> DeviceGeneratedLevels(const std::vector<uint32_t>& aPixels, UINT aWidth, UINT aHeight)
+{
+    D3D11_TEXTURE2D_DESC desc{};
+    desc.Width = aWidth;
+    desc.Height = aHeight;
+    desc.MipLevels = 0;
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+    desc.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+    ID3D11Texture2D* texture = nullptr;
+    EXPECT_EQ(DX11::Device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
+    if (texture == nullptr)
+    {
+        return {};
+    }
+    DX11::Context->UpdateSubresource(texture, 0, nullptr, aPixels.data(), aWidth * 4, 0);
+    ID3D11ShaderResourceView* view = nullptr;
+    EXPECT_EQ(DX11::Device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    texture->Release();
+    DX11::Context->GenerateMips(view);
+    std::vector<std::vector<uint8_t>> levels = AtlasLevels(view);
+    view->Release();
+    return levels;
+}
+
+TEST(TextServiceAtlasLevels, HalvingAveragesEachChannelInRoundedPairsAlongTheRowFirst)
+{
+    // R: 255, 0 / 0, 0: the row means 128 and 0, then 64 (a plain rounded mean of four would give 64 too);
+    // G: 0, 1 / 0, 0: 1 and 0, then 1 (the rounded mean of four, 0.25, gives 0); B: 0, 0 / 1, 2: 0 and 2, then 1;
+    // A: 255 everywhere. A carry must not cross into the next channel.
+    const std::vector<uint32_t> square = {0xff0000ffu, 0xff000100u, 0xff010000u, 0xff020000u};
+    EXPECT_EQ(TextService::HalveAtlasLevel(square, 2, 2), (std::vector<uint32_t>{0xff010140u}));
+    // One row: pairs only; 0xff and 0x00 in every byte give 0x80 in every byte.
+    const std::vector<uint32_t> row = {0x0a0a0a0au, 0x14141414u, 0xff00ff00u, 0x00ff00ffu};
+    EXPECT_EQ(TextService::HalveAtlasLevel(row, 4, 1), (std::vector<uint32_t>{0x0f0f0f0fu, 0x80808080u}));
+    // One column: pairs down the column.
+    const std::vector<uint32_t> column = {0x00000003u, 0x00000004u};
+    EXPECT_EQ(TextService::HalveAtlasLevel(column, 1, 2), (std::vector<uint32_t>{0x00000004u}));
+}
+
+// The atlas's levels are made without the device's GenerateMips, to its bytes: real atlases (trimmed, full,
+// bordered) and noise, whose every rounding shows.
+TEST_F(TextServiceTest, AtlasLevelsAreTheBytesTheDevicesGenerateMipsMakes)
+{
+    std::vector<std::shared_ptr<InternalTextAndFontData>> fonts;
+    for (const auto& [size, border] : {std::pair{14, 0}, std::pair{22, 0}, std::pair{20, 2}, std::pair{60, 0}})
+    {
+        fonts.push_back(Service().GetOrLoadFont(FONT, size, static_cast<uint8_t>(border)));
+        ASSERT_TRUE(fonts.back());
+    }
+    fonts.push_back(FullAtlasCopy(*fonts[0]));
+    for (const auto& [width, height] : {std::pair{1024, 64}, std::pair{8, 256}, std::pair{1, 1}})
+    {
+        auto noise = std::make_shared<InternalTextAndFontData>();
+        noise->myAtlasWidth = width;
+        noise->myAtlasHeight = height;
+        uint32_t seed = 12345u;
+        for (int i = 0; i < width * height; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            noise->myAtlasPixels.push_back(seed);
+        }
+        ASSERT_TRUE(TextService::CreateAtlasTexture(*noise));
+        fonts.push_back(noise);
+    }
+    for (const std::shared_ptr<InternalTextAndFontData>& font : fonts)
+    {
+        SCOPED_TRACE(std::to_string(font->myFontSize) + " " + std::to_string(font->myAtlasWidth) + " x " +
+                     std::to_string(font->myAtlasHeight));
+        const std::vector<std::vector<uint8_t>> ours = AtlasLevels(font->myAtlasView);
+        const std::vector<std::vector<uint8_t>> device = DeviceGeneratedLevels(
+            font->myAtlasPixels, static_cast<UINT>(font->myAtlasWidth), static_cast<UINT>(font->myAtlasHeight));
+        ASSERT_EQ(ours.size(), device.size());
+        ASSERT_GT(ours.size(), font->myAtlasWidth > 1 ? 1u : 0u);
+        for (size_t level = 0; level < ours.size(); ++level)
+        {
+            EXPECT_TRUE(ours[level] == device[level]) << "level " << level;
         }
     }
 }
