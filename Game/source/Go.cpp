@@ -120,26 +120,34 @@ class FrameTimings
 {
 public:
     explicit FrameTimings(bool aIsFirstFrame)
-        : myIsTimed(Orv::StartTimings::IsEnabled()), myIsFirstFrame(aIsFirstFrame),
-          myLoadCount(GameServices::mySceneHandler->GetLoadCount()), myStep(Orv::StartTimings::Clock::now())
+        : myIsFirstFrame(aIsFirstFrame), myLoadCount(GameServices::mySceneHandler->GetLoadCount())
     {
     }
 
     void EndUpdate()
     {
-        if (myIsTimed)
+        if (mySteps.IsEnabled())
         {
-            myIsTimed = myIsFirstFrame || GameServices::mySceneHandler->GetLoadCount() != myLoadCount;
-            myName = myIsFirstFrame ? std::string("first frame")
-                                    : "load frame of " + GameServices::mySceneHandler->GetCurrentSceneName();
+            if (myIsFirstFrame)
+            {
+                mySteps.SetPrefix("first frame: ");
+            }
+            else if (GameServices::mySceneHandler->GetLoadCount() != myLoadCount)
+            {
+                mySteps.SetPrefix("load frame of " + GameServices::mySceneHandler->GetCurrentSceneName() + ": ");
+            }
+            else
+            {
+                mySteps.Stop();
+            }
         }
-        EndStep("update");
+        mySteps.End("update");
     }
-    void EndRender() { EndStep("render"); }
+    void EndRender() { mySteps.End("render"); }
     void EndPresent()
     {
-        EndStep("present");
-        if (myIsTimed && myIsFirstFrame)
+        mySteps.End("present");
+        if (mySteps.IsEnabled() && myIsFirstFrame)
         {
             Orv::StartTimings::Record("program start to first present",
                                       Orv::StartTimings::Since(Orv::StartTimings::GetProgramStart()));
@@ -147,20 +155,9 @@ public:
     }
 
 private:
-    void EndStep(const char* aStep)
-    {
-        if (myIsTimed)
-        {
-            Orv::StartTimings::Record(myName + ": " + aStep, Orv::StartTimings::Since(myStep));
-            myStep = Orv::StartTimings::Clock::now();
-        }
-    }
-
-    bool myIsTimed;
+    Orv::StartTimings::Steps mySteps;
     bool myIsFirstFrame;
     int myLoadCount;
-    Orv::StartTimings::Clock::time_point myStep;
-    std::string myName;
 };
 
 // The game from the icon to the end of the frame loop. False when the services could not be built or an error
@@ -222,9 +219,11 @@ bool Go(char** aArgv)
     Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
     parameters.myWindowProcCallback = &GameWindowHook;
     parameters.myDebugFeatures = Orv::ToBits(Orv::DebugFeature::Filewatcher);
-    const Orv::StartTimings::Clock::time_point start = Orv::StartTimings::Clock::now();
-    const bool started = settingsLoaded && Orv::Engine::Start();
-    Orv::StartTimings::Record("engine start", Orv::StartTimings::Since(start));
+    bool started = false;
+    {
+        Orv::StartTimings::Scope timing("engine start");
+        started = settingsLoaded && Orv::Engine::Start();
+    }
     if (!started)
     {
         // The window's first message built the services, and with them the main level's preload thread: it is

@@ -160,17 +160,11 @@ void SceneHandler::DeleteAllBehaviours()
 
 void SceneHandler::LoadScene(const std::string& aSceneName)
 {
-    const bool timed = Orv::StartTimings::IsEnabled();
-    const std::string timing = timed ? "scene " + aSceneName + ": " : std::string();
-    const Orv::StartTimings::Clock::time_point start = Orv::StartTimings::Clock::now();
-    Orv::StartTimings::Clock::time_point step = start;
-    const auto endStep = [&](const char* aStep) {
-        if (timed)
-        {
-            Orv::StartTimings::Record(timing + aStep, Orv::StartTimings::Since(step));
-            step = Orv::StartTimings::Clock::now();
-        }
-    };
+    Orv::StartTimings::Steps steps;
+    if (steps.IsEnabled())
+    {
+        steps.SetPrefix("scene " + aSceneName + ": ");
+    }
     ++myLoadCount;
     Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING);
     myCurrentSceneName = aSceneName;
@@ -201,7 +195,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         }
         scene = myPreloadedMainScene;
     }
-    endStep("old behaviours and scene file");
+    steps.End("old behaviours and scene file");
 
     Orv::SceneObjectDefinitionManager definitions;
     bool definitionsLoaded = true;
@@ -215,7 +209,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         definitionsLoaded = false;
     }
 
-    endStep("object definitions");
+    steps.End("object definitions");
 
     std::vector<Orv::ScenePropertyDefinition> properties;
     for (const std::shared_ptr<Orv::SceneObject>& object : scene.GetObjectsInLoadOrder())
@@ -248,12 +242,9 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
         myBehaviours.push_back(std::move(behaviour));
     }
 
-    if (timed)
-    {
-        Orv::StartTimings::Record(timing + "of the behaviours, texture loads",
-                                  Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING));
-    }
-    endStep("behaviours");
+    steps.Note("of the behaviours, texture loads",
+               Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING));
+    steps.End("behaviours");
 
     BaseCollisions::SortStaticColliders();
     myCullBand = myCullDistance + myCullMargin;
@@ -282,10 +273,7 @@ void SceneHandler::LoadScene(const std::string& aSceneName)
     {
         GameServices::myCursor->Init();
     }
-    if (timed)
-    {
-        Orv::StartTimings::Record(timing + "whole load", Orv::StartTimings::Since(start));
-    }
+    steps.Note("whole load", steps.SinceStart());
 }
 
 void SceneHandler::ChangeScene(const std::string& aSceneName)

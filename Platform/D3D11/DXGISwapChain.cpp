@@ -194,10 +194,10 @@ GLuint DXGISwapChain::StageThroughMemory()
 {
     // Mesa's software rasterisers keep buffer 0 as R, G, B, A and an X window as B, G, R, A (or X): a blit from
     // one to the other runs a shader over every pixel, at 1920 x 1080 about 20 ms on Xvfb, while a blit between
-    // the same byte orders is a plain copy (2 to 3 ms). So the
-    // pixels come out in the window's byte order (Mesa's read-back puts red and blue in place as it packs them,
-    // about 4 ms less than reading them as stored and changing them over here) and go into a texture that Mesa
-    // stores as B, G, R, A (an unsized format given B, G, R, A data), which the window then takes as a copy.
+    // the same byte orders is a plain copy (2 to 3 ms). So the pixels come out in the window's byte order (Mesa's
+    // read-back puts red and blue in place as it packs them, about 4 ms less than reading them as stored and
+    // changing them over here) and go into a texture that Mesa stores as B, G, R, A (an unsized format given B, G,
+    // R, A data), which the window then takes as a copy.
     // Buffer 0 itself stays R, G, B, A: GL makes B, G, R, A storage only as mutable storage, which takes no
     // texture views, and buffer 0's views (its sRGB and its linear target) need them.
     const int width = static_cast<int>(myDesc.BufferDesc.Width);

@@ -111,6 +111,51 @@ StartTimings::Clock::time_point StartTimings::GetProgramStart()
     return PROGRAM_START;
 }
 
+StartTimings::Steps::Steps(const char* aPrefix) : myIsEnabled(StartTimings::IsEnabled())
+{
+    if (myIsEnabled)
+    {
+        myPrefix = aPrefix;
+        myStart = Clock::now();
+        myStep = myStart;
+    }
+}
+
+void StartTimings::Steps::SetPrefix(std::string aPrefix)
+{
+    myPrefix = std::move(aPrefix);
+}
+
+void StartTimings::Steps::End(const char* aStep)
+{
+    if (myIsEnabled)
+    {
+        Record(myPrefix + aStep, Since(myStep));
+        myStep = Clock::now();
+    }
+}
+
+void StartTimings::Steps::Restart()
+{
+    if (myIsEnabled)
+    {
+        myStep = Clock::now();
+    }
+}
+
+void StartTimings::Steps::Note(const char* aName, double aMilliseconds) const
+{
+    if (myIsEnabled)
+    {
+        Record(myPrefix + aName, aMilliseconds);
+    }
+}
+
+double StartTimings::Steps::SinceStart() const
+{
+    return myIsEnabled ? Since(myStart) : 0.0;
+}
+
 StartTimings::Scope::Scope(std::string aStep) : myStart(Clock::now()), myIsEnabled(IsEnabled())
 {
     if (myIsEnabled)

@@ -39,6 +39,32 @@ public:
     // The time the process's static data was set up: close to the program's start.
     static Clock::time_point GetProgramStart();
 
+    // Times the consecutive steps of one piece of work: each End records the time since the step before (or since
+    // the start) under the prefix followed by the step's name. Whether it times anything is decided once, at its
+    // start; while it does not, it reads no clock.
+    class Steps
+    {
+    public:
+        explicit Steps(const char* aPrefix = "");
+        bool IsEnabled() const { return myIsEnabled; }
+        // Names the steps that follow (build a costly name only while enabled).
+        void SetPrefix(std::string aPrefix);
+        // Times nothing more: the work turned out not to be worth a line.
+        void Stop() { myIsEnabled = false; }
+        void End(const char* aStep);
+        // The next step starts now: what came between is not timed.
+        void Restart();
+        // Records a figure under the prefix without ending a step.
+        void Note(const char* aName, double aMilliseconds) const;
+        double SinceStart() const;
+
+    private:
+        std::string myPrefix;
+        Clock::time_point myStart;
+        Clock::time_point myStep;
+        bool myIsEnabled;
+    };
+
     // Times the scope it lives in as one step.
     class Scope
     {

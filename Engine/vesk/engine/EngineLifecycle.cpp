@@ -36,24 +36,22 @@ bool Engine::Init()
 {
     myFileWatcher = new FileWatcher();
 
-    StartTimings::Clock::time_point step = StartTimings::Clock::now();
+    StartTimings::Steps steps("engine start: ");
     myWindowHandler = new WindowHandler();
     if (!myWindowHandler->Init(myParameters, &myParameters.myHInstance, &myParameters.myHwnd))
     {
         return false;
     }
-    StartTimings::Record("engine start: window", StartTimings::Since(step));
+    steps.End("window");
 
-    step = StartTimings::Clock::now();
     myDX11 = new DX11();
     if (!myDX11->Init(myWindowHandler))
     {
         myWindowHandler->Close();
         return false;
     }
-    StartTimings::Record("engine start: device", StartTimings::Since(step));
+    steps.End("device");
 
-    step = StartTimings::Clock::now();
     myTextureManager = new TextureManager();
     myGraphicsEngine = new GraphicsEngine();
     if (!myGraphicsEngine->Init())
@@ -61,14 +59,14 @@ bool Engine::Init()
         myWindowHandler->Close();
         return false;
     }
-    StartTimings::Record("engine start: graphics engine", StartTimings::Since(step));
+    steps.End("graphics engine");
     // Early requests (cube maps, default sprite textures) that failed have become view-less placeholders.
     myTextureManager->Init();
 
-    step = StartTimings::Clock::now();
+    steps.Restart();
     myTextService = new TextService();
     myTextService->Init(); // a FreeType failure leaves texts without fonts
-    StartTimings::Record("engine start: text service", StartTimings::Since(step));
+    steps.End("text service");
 
     myTimeScale = 1.0f;
     return true;

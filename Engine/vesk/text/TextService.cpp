@@ -80,29 +80,22 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     cached = font;
     font->myFontSize = aSize;
     font->myKey = key;
-    StartTimings::Clock::time_point step = StartTimings::Clock::now();
+    StartTimings::Steps steps;
     if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font, HelperThreads()))
     {
         return nullptr;
     }
     TrimAtlasToGlyphs(*font);
-    const bool timed = StartTimings::IsEnabled();
-    const std::string name =
-        timed ? "font " + aPath + " " + std::to_string(aSize) + " border " + std::to_string(aBorder) + ": "
-              : std::string();
-    if (timed)
+    if (steps.IsEnabled())
     {
-        StartTimings::Record(name + "glyphs", StartTimings::Since(step));
-        step = StartTimings::Clock::now();
+        steps.SetPrefix("font " + aPath + " " + std::to_string(aSize) + " border " + std::to_string(aBorder) + ": ");
     }
+    steps.End("glyphs");
     if (!CreateAtlasTexture(*font))
     {
         return nullptr;
     }
-    if (timed)
-    {
-        StartTimings::Record(name + "atlas texture", StartTimings::Since(step));
-    }
+    steps.End("atlas texture");
     if (aSize == Text::PLACEHOLDER_FONT_SIZE && aBorder == 0 && aPath == Text::PLACEHOLDER_FONT)
     {
         myPlaceholderFont = font;
