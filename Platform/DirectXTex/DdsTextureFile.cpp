@@ -23,25 +23,9 @@ void ClearOut(ID3D11Resource** aTexture, ID3D11ShaderResourceView** aView)
     }
 }
 
-} // namespace
-
-// Formats without alpha, and 8-bit RGBA and BGRA whose every alpha byte is 255 in every level and face. Other
-// formats are not looked into.
-DDS_ALPHA_MODE FindDdsAlphaMode(const DdsImage& aImage)
+// Whether every 4-byte texel of every level and face passes aTest; the image's format must have 4-byte texels.
+template <typename Test> bool AllTexels(const DdsImage& aImage, Test&& aTest)
 {
-    switch (aImage.myFormat)
-    {
-    case DdsFormat::BC4_UNORM:
-    case DdsFormat::BC5_UNORM:
-        return DDS_ALPHA_MODE_OPAQUE;
-    case DdsFormat::R8G8B8A8_UNORM:
-    case DdsFormat::R8G8B8A8_UNORM_SRGB:
-    case DdsFormat::B8G8R8A8_UNORM:
-    case DdsFormat::B8G8R8A8_UNORM_SRGB:
-        break;
-    default:
-        return DDS_ALPHA_MODE_UNKNOWN;
-    }
     for (const DdsSubresource& sub : aImage.mySubresources)
     {
         for (uint32_t y = 0; y < sub.myHeight; ++y)
@@ -49,14 +33,53 @@ DDS_ALPHA_MODE FindDdsAlphaMode(const DdsImage& aImage)
             const uint8_t* row = aImage.myBytes.data() + sub.myOffset + static_cast<size_t>(y) * sub.myRowPitch;
             for (uint32_t x = 0; x < sub.myWidth; ++x)
             {
-                if (row[x * 4 + 3] != 255)
+                if (!aTest(row + x * 4))
                 {
-                    return DDS_ALPHA_MODE_UNKNOWN;
+                    return false;
                 }
             }
         }
     }
-    return DDS_ALPHA_MODE_OPAQUE;
+    return true;
+}
+
+bool IsEightBitFourChannel(uint32_t aFormat)
+{
+    switch (aFormat)
+    {
+    case DdsFormat::R8G8B8A8_UNORM:
+    case DdsFormat::R8G8B8A8_UNORM_SRGB:
+    case DdsFormat::B8G8R8A8_UNORM:
+    case DdsFormat::B8G8R8A8_UNORM_SRGB:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+// Formats without alpha, and 8-bit RGBA and BGRA whose every alpha byte is 255 in every level and face. Other
+// formats are not looked into.
+DDS_ALPHA_MODE FindDdsAlphaMode(const DdsImage& aImage)
+{
+    if (aImage.myFormat == DdsFormat::BC4_UNORM || aImage.myFormat == DdsFormat::BC5_UNORM)
+    {
+        return DDS_ALPHA_MODE_OPAQUE;
+    }
+    if (!IsEightBitFourChannel(aImage.myFormat))
+    {
+        return DDS_ALPHA_MODE_UNKNOWN;
+    }
+    return AllTexels(aImage, [](const uint8_t* aTexel) { return aTexel[3] == 255; }) ? DDS_ALPHA_MODE_OPAQUE
+                                                                                      : DDS_ALPHA_MODE_UNKNOWN;
+}
+
+bool IsDdsImageWhite(const DdsImage& aImage)
+{
+    return IsEightBitFourChannel(aImage.myFormat) && !aImage.mySubresources.empty() &&
+           AllTexels(aImage, [](const uint8_t* aTexel) {
+               return aTexel[0] == 255 && aTexel[1] == 255 && aTexel[2] == 255 && aTexel[3] == 255;
+           });
 }
 
 HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImage, size_t aMaxSize, D3D11_USAGE aUsage,

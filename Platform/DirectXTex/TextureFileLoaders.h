@@ -57,6 +57,10 @@ HRESULT CreateDDSTextureFromImageEx(ID3D11Device* aDevice, const DdsImage& aImag
 // thread that reads an image ahead can find it while it has the texels.
 DDS_ALPHA_MODE FindDdsAlphaMode(const DdsImage& aImage);
 
+// An addition of ours, found the same way: whether the image is 8-bit RGBA or BGRA with every byte of every level
+// and face 255, opaque white, which samples as exactly 1 in every channel whatever the filter or level.
+bool IsDdsImageWhite(const DdsImage& aImage);
+
 // Decodes to RGBA8, scaled down to fit aMaxSize (0: 16384). With an immediate context and default usage the
 // texture gets a full mip chain generated on the GPU; without one it has a single level. aIsOpaque, an addition
 // of ours (the imaging component reports no such thing), tells whether every decoded pixel has alpha 255.

@@ -16,9 +16,10 @@
 // ("PLAYTHROUGH failed: ..."), and at the end "PLAYTHROUGH finished" before the window is closed.
 //
 // PLAYTHROUGH_RULES names the renderer's shortcuts to play with, of "clear" or "alpha" (instances of colour alpha
-// 0 left out), "depth" (no depth test on a depth buffer that holds its clear) and "backdrop" or "sky" (the first
-// full-screen opaque sprite kept and copied): comma-separated names to play with only those, "all", "none", or a
-// list of names after a minus to play with all but those (e.g. "-depth", or "all,-sky"); unset, all three are on.
+// 0 left out), "depth" (no depth test on a depth buffer that holds its clear), "backdrop" or "sky" (the first
+// full-screen opaque sprite kept and copied) and "white" (white textures drawn as their colour without
+// sampling): comma-separated names to play with only those, "all", "none", or a list of names after a minus to
+// play with all but those (e.g. "-depth", or "all,-sky"); unset, all four are on.
 //
 // With a timings file, after every FLOOR_EVERY-th frame the driver also times floor frames of the same device on the
 // same display: one full-screen opaque textured quad at the back buffer's size (the day sky's picture, drawn as the
@@ -93,9 +94,12 @@ double MillisecondsBetween(Clock::time_point aFrom, Clock::time_point aTo)
 // rule's name (turned on) or a name after a minus (turned off), applied in order. A list of only names turns on
 // just those; a list that starts with a minus starts from all on. "alpha" names the clear rule and "sky" the
 // backdrop rule. False for an empty list or an unknown word.
-bool ParseRules(const std::string& aList, bool (&aOn)[3])
+constexpr int RULE_COUNT = 4;
+
+bool ParseRules(const std::string& aList, bool (&aOn)[RULE_COUNT])
 {
-    static const char* const NAMES[3][2] = {{"clear", "alpha"}, {"depth", "depth"}, {"backdrop", "sky"}};
+    static const char* const NAMES[RULE_COUNT][2] = {
+        {"clear", "alpha"}, {"depth", "depth"}, {"backdrop", "sky"}, {"white", "white"}};
     const bool fromAll = !aList.empty() && aList[0] == '-';
     for (bool& rule : aOn)
     {
@@ -131,7 +135,7 @@ bool ParseRules(const std::string& aList, bool (&aOn)[3])
             word.erase(0, 1);
         }
         bool known = false;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < RULE_COUNT; ++i)
         {
             if (word == NAMES[i][0] || word == NAMES[i][1])
             {
@@ -472,17 +476,18 @@ void Driver::Screenshot(const std::string& aName)
 void Driver::ApplyRules()
 {
     const char* rules = std::getenv("PLAYTHROUGH_RULES");
-    bool on[3] = {true, true, true};
+    bool on[RULE_COUNT] = {true, true, true, true};
     if (rules != nullptr && !ParseRules(rules, on))
     {
         std::printf("PLAYTHROUGH rules: cannot read \"%s\"; all rules stay on\n", rules);
-        on[0] = on[1] = on[2] = true;
+        std::fill(std::begin(on), std::end(on), true);
     }
     myKeepsBackdrops = on[2];
     Orv::SpriteDrawerTest::SetSkipsClearInstances(on[0]);
     Orv::SpriteDrawerTest::SetKeepsBackdrops(myKeepsBackdrops);
     D3D11Test::SetDepthTestElision(on[1]);
-    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d\n", on[0], on[1], on[2]);
+    Orv::SpriteDrawerTest::SetSkipsWhiteTextures(on[3]);
+    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d, white %d\n", on[0], on[1], on[2], on[3]);
 }
 
 bool Driver::TimeFloorFrames()

@@ -9,6 +9,8 @@
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/SpriteShader.h"
+#include "vesk/loaders/Texture.h"
+#include "vesk/loaders/TextureManager.h"
 
 #include "D3D11/Direct3D11.h"
 
@@ -23,6 +25,8 @@ constexpr UINT QUAD_VERTEX_COUNT = 6;
 
 bool gSkipsClearInstances = true;
 bool gKeepsBackdrops = true;
+bool gSkipsWhiteTextures = true;
+uint64_t gColorShaderDraws = 0;
 
 // Whether the bound blend and depth states leave every target as it was for a fragment of source alpha 0.
 bool BoundStatesKeepTargetAtZeroAlpha()
@@ -40,6 +44,19 @@ bool BoundStatesKeepTargetAtZeroAlpha()
 bool IsClear(const Color& aColor)
 {
     return aColor.a == 0.f && std::isfinite(aColor.r) && std::isfinite(aColor.g) && std::isfinite(aColor.b);
+}
+
+// Whether the default shader would sample a white texture for aSharedData: its own colour texture, or the white
+// square that stands in for a missing one.
+bool DrawsWhite(const SpriteSharedData& aSharedData)
+{
+    if (aSharedData.myColorTexture)
+    {
+        return aSharedData.myColorTexture->IsWhite();
+    }
+    Engine* engine = Engine::GetInstance();
+    const TextureManager* textures = engine ? engine->GetTextureManager() : nullptr;
+    return textures && textures->GetWhiteTexture() && textures->GetWhiteTexture()->IsWhite();
 }
 
 const Matrix4x4& GetStateTransform()
@@ -151,6 +168,10 @@ void SpriteBatchScope::Flush()
         DX11::Context->Unmap(mySpriteDrawer->myInstanceBuffer, 0);
     }
     CountDrawCall();
+    if (myUsesColorShader && myInstanceCount > 0)
+    {
+        ++gColorShaderDraws;
+    }
     DX11::Context->DrawInstanced(QUAD_VERTEX_COUNT, static_cast<UINT>(myInstanceCount), 0, 0);
     myMappedInstances = nullptr;
     myInstanceCount = 0;
@@ -245,6 +266,12 @@ bool SpriteDrawer::Init()
     {
         return false;
     }
+    // Without it every batch simply keeps the default shader.
+    myColorShader = std::make_unique<SpriteShader>();
+    if (!myColorShader->Init("shaders/instanced_sprite_shader_VS", "shaders/model_shader_vertex_color_PS"))
+    {
+        myColorShader.reset();
+    }
     // Two triangles over x 0..1, y -1..0, each corner with its index.
     const float corners[QUAD_VERTEX_COUNT][2] = {{0.f, -1.f}, {0.f, 0.f},  {1.f, -1.f},
                                                  {1.f, 0.f},  {1.f, -1.f}, {0.f, 0.f}};
@@ -267,9 +294,14 @@ void SpriteDrawer::BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& 
     }
     myIsInBatch = true;
     SpriteShader* shader = aSharedData.myCustomShader ? aSharedData.myCustomShader : myDefaultShader.get();
+    if (shader == myDefaultShader.get() && gSkipsWhiteTextures && myColorShader && DrawsWhite(aSharedData))
+    {
+        shader = myColorShader.get();
+    }
     shader->PrepareRender(aSharedData);
     // Decided from the states the preparation just bound, which the whole batch draws with.
     aScope.mySharedData = &aSharedData;
+    aScope.myUsesColorShader = shader == myColorShader.get();
     aScope.mySkipsClearInstances =
         gSkipsClearInstances && aSharedData.myCustomShader == nullptr && BoundStatesKeepTargetAtZeroAlpha();
 
@@ -379,6 +411,7 @@ void SetShortcuts(bool aOn)
 {
     gSkipsClearInstances = aOn;
     gKeepsBackdrops = aOn;
+    gSkipsWhiteTextures = aOn;
 }
 
 void SetSkipsClearInstances(bool aOn)
@@ -391,9 +424,19 @@ void SetKeepsBackdrops(bool aOn)
     gKeepsBackdrops = aOn;
 }
 
+void SetSkipsWhiteTextures(bool aOn)
+{
+    gSkipsWhiteTextures = aOn;
+}
+
 bool AreShortcutsOn()
 {
-    return gSkipsClearInstances && gKeepsBackdrops;
+    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures;
+}
+
+uint64_t GetColorShaderDrawCount()
+{
+    return gColorShaderDraws;
 }
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -1,7 +1,7 @@
 // Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
 // batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
 //
-// Two deliberate choices in what reaches the GPU, both where the drawing is the drawer's to decide and neither
+// Three deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
 // changing a pixel:
 // - An instance whose colour alpha is 0 is left out of its batch, as a hidden one is, while the default shader
 //   draws it (its output alpha is then 0) under a bound blend state that leaves the target as it was for a
@@ -11,6 +11,11 @@
 //   empty draw, so a frame's draw-call count changes only for a batch beyond BATCH_SIZE). A transition image or
 //   a dialogue box faded out then costs nothing.
 // - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h).
+// - A batch the default shader would draw with a texture whose every texel is opaque white (Texture::IsWhite, the
+//   white square of sprites without a texture among them) is drawn with a pixel shader that gives the colour
+//   without sampling: the texture would give exactly 1 in every channel wherever it is sampled, and 1 times the
+//   colour is the colour. A full-screen fade or dimming layer then costs its blend alone, not its texture
+//   fetches as well. Draws, instances and states stay as they were; only the pixel shader differs.
 #pragma once
 
 #include "vesk/drawers/BackdropCache.h"
@@ -18,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -66,6 +72,7 @@ private:
     // The batch's shared data, and whether instances of colour alpha 0 are left out (see the top of the file).
     const SpriteSharedData* mySharedData = nullptr;
     bool mySkipsClearInstances = false;
+    bool myUsesColorShader = false; // in place of a white texture (see the top of the file)
     // A copy of the first record written, for the backdrop test when the batch closes with just that one.
     SpriteInstanceBufferData myFirstRecord{};
 };
@@ -108,6 +115,8 @@ private:
     ID3D11Buffer* myInstanceBuffer = nullptr;
     std::array<SpriteQuadVertex, 6> myQuadVertices{};
     std::unique_ptr<SpriteShader> myDefaultShader;
+    // The default shader's vertex shader with a pixel shader of the colour alone, for white textures.
+    std::unique_ptr<SpriteShader> myColorShader;
     BackdropCache myBackdrop;
     bool myIsLoaded = false;
     bool myIsInBatch = false;
@@ -117,12 +126,16 @@ private:
 
 namespace SpriteDrawerTest
 {
-// Turns the two choices at the top of this file off (false) and on again, together or one at a time, so tests
+// Turns the three choices at the top of this file off (false) and on again, together or one at a time, so tests
 // can show that frames come out the same either way and benchmarks can time each. On unless a test says
 // otherwise.
 void SetShortcuts(bool aOn);
 void SetSkipsClearInstances(bool aOn);
 void SetKeepsBackdrops(bool aOn);
+void SetSkipsWhiteTextures(bool aOn);
 bool AreShortcutsOn();
+// Draws of at least one instance made with the colour shader in place of a white texture since the process
+// started.
+uint64_t GetColorShaderDrawCount();
 } // namespace SpriteDrawerTest
 } // namespace Orv

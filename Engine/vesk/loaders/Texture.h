@@ -18,6 +18,13 @@ enum class SrgbMode : int
     IgnoreSrgb = 2, // the file's sRGB marking ignored; key suffix "#NO_SRGB"
 };
 
+// What a loader found in a texture's texels while it had them; false where it could not tell.
+struct TexelFacts
+{
+    bool myIsOpaque = false; // every texel's alpha at its maximum
+    bool myIsWhite = false;  // every texel of every level opaque white
+};
+
 class Texture
 {
 public:
@@ -41,6 +48,9 @@ public:
     bool IsPlaceholder() const { return myIsPlaceholder; }
     // Every texel has alpha 1, as the loader found while it had the pixels; false where it could not tell.
     bool IsOpaque() const { return myIsOpaque; }
+    // Every texel of every level is opaque white, so it samples as exactly 1 in every channel under any filter,
+    // address mode and level; false where the loader could not tell.
+    bool IsWhite() const { return myIsWhite; }
 
     // Width and height of the view's 2D texture; (0, 0) without a view or a 2D texture behind it.
     static Vector2ui CalculateTextureSize(ID3D11ShaderResourceView* aView);
@@ -56,5 +66,6 @@ private:
     Vector2ui myPixelSize{0, 0};
     bool myIsPlaceholder = false;
     bool myIsOpaque = false;
+    bool myIsWhite = false;
 };
 } // namespace Orv

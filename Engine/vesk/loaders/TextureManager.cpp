@@ -115,6 +115,7 @@ bool TextureManager::Init()
     myWhiteSquare->myRelativeSize = PLACEHOLDER_RELATIVE_SIZE;
     myWhiteSquare->myPixelSize = PLACEHOLDER_PIXEL_SIZE;
     myWhiteSquare->myIsOpaque = whiteView != nullptr;
+    myWhiteSquare->myIsWhite = whiteView != nullptr;
     myFlatNormalView = CreateBuiltInView(4, [](UINT, UINT) { return Rgba{128, 128, 255, 255}; });
     return myErrorView && whiteView && myFlatNormalView;
 }
@@ -186,9 +187,9 @@ Texture* TextureManager::LoadTexture(const char* aPath, SrgbMode aMode, bool aFo
         }
     }
 
-    bool isOpaque = false;
+    TexelFacts facts;
     const StartTimings::Clock::time_point start = StartTimings::Clock::now();
-    ID3D11ShaderResourceView* view = LoadView(resolved, aMode, isOpaque);
+    ID3D11ShaderResourceView* view = LoadView(resolved, aMode, facts);
     StartTimings::AddToTotal(TEXTURE_LOADS_TIMING, StartTimings::Since(start));
     if (!view)
     {
@@ -209,48 +210,51 @@ Texture* TextureManager::LoadTexture(const char* aPath, SrgbMode aMode, bool aFo
     view->Release(); // the texture holds its own reference
     texture->mySrgbMode = aMode;
     texture->myIsPlaceholder = false;
-    texture->myIsOpaque = isOpaque;
+    texture->myIsOpaque = facts.myIsOpaque;
+    texture->myIsWhite = facts.myIsWhite;
     texture->myRelativeSize = CalculateTextureSize(texture->myShaderResourceView, true);
     const Vector2f pixels = CalculateTextureSize(texture->myShaderResourceView, false);
     texture->myPixelSize = {static_cast<unsigned int>(pixels.x), static_cast<unsigned int>(pixels.y)};
     return texture;
 }
 
-ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedPath, SrgbMode aMode, bool& aIsOpaque)
+ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedPath, SrgbMode aMode, TexelFacts& aFacts)
 {
-    aIsOpaque = false;
+    aFacts = {};
     if (!DX11::Device)
     {
         return nullptr;
     }
     const std::wstring widePath = std::filesystem::path(aResolvedPath).wstring();
     ID3D11ShaderResourceView* view = nullptr;
-    DirectX::DDS_ALPHA_MODE alphaMode = DirectX::DDS_ALPHA_MODE_UNKNOWN;
-    // A DDS file read ahead on another thread is uploaded as it was read.
-    DirectX::DdsImage readAhead;
-    bool readAheadIsOpaque = false;
-    if (TexturePreloader::Take(aResolvedPath, readAhead, readAheadIsOpaque) &&
-        SUCCEEDED(DirectX::CreateDDSTextureFromImageEx(
-            DX11::Device, readAhead, 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
-            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&
+    // A DDS file read ahead on another thread is uploaded as it was read; otherwise it is read here, so its
+    // texels can be looked into as the read-ahead ones were.
+    DirectX::DdsImage dds;
+    TexelFacts readAheadFacts;
+    std::string error;
+    if (TexturePreloader::Take(aResolvedPath, dds, readAheadFacts))
+    {
+        aFacts = readAheadFacts;
+    }
+    else if (DirectX::ReadDdsImage(aResolvedPath, dds, error))
+    {
+        aFacts.myIsOpaque = DirectX::FindDdsAlphaMode(dds) == DirectX::DDS_ALPHA_MODE_OPAQUE;
+        aFacts.myIsWhite = DirectX::IsDdsImageWhite(dds);
+    }
+    if (!dds.mySubresources.empty() &&
+        SUCCEEDED(DirectX::CreateDDSTextureFromImageEx(DX11::Device, dds, 0, D3D11_USAGE_DEFAULT,
+                                                       D3D11_BIND_SHADER_RESOURCE, 0, 0,
+                                                       static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view)) &&
         view)
     {
-        aIsOpaque = readAheadIsOpaque;
         return view;
     }
-    if (SUCCEEDED(DirectX::CreateDDSTextureFromFileEx(
-            DX11::Device, widePath.c_str(), 0, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
-            static_cast<DirectX::DDS_LOADER_FLAGS>(aMode), nullptr, &view, &alphaMode)) &&
-        view)
-    {
-        aIsOpaque = alphaMode == DirectX::DDS_ALPHA_MODE_OPAQUE;
-        return view;
-    }
+    aFacts = {};
     // The image loader generates mips through the immediate context, which belongs to the main thread.
     if (DX11::IsMainThread() &&
         SUCCEEDED(DirectX::CreateWICTextureFromFileEx(
             DX11::Device, DX11::Context, widePath.c_str(), 16384, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0,
-            static_cast<DirectX::WIC_LOADER_FLAGS>(aMode), nullptr, &view, &aIsOpaque)) &&
+            static_cast<DirectX::WIC_LOADER_FLAGS>(aMode), nullptr, &view, &aFacts.myIsOpaque)) &&
         view)
     {
         return view;
@@ -268,7 +272,7 @@ ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedP
     }
     view = temporary->myShaderResourceView;
     view->AddRef(); // before the temporary texture releases its reference
-    aIsOpaque = temporary->myIsOpaque;
+    aFacts.myIsOpaque = temporary->myIsOpaque;
     return view;
 }
 

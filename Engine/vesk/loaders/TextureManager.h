@@ -53,8 +53,8 @@ private:
         size_t operator()(const std::string& aKey) const;
     };
 
-    // aIsOpaque: whether the loader saw every texel's alpha at its maximum.
-    ID3D11ShaderResourceView* LoadView(const std::string& aResolvedPath, SrgbMode aMode, bool& aIsOpaque);
+    // aFacts: what the loader saw in the texels.
+    ID3D11ShaderResourceView* LoadView(const std::string& aResolvedPath, SrgbMode aMode, TexelFacts& aFacts);
 
     std::unordered_map<std::string, std::unique_ptr<Texture>, KeyHash> myTextures;
     ID3D11ShaderResourceView* myErrorView = nullptr;

@@ -2,6 +2,7 @@
 #include "vesk/loaders/TexturePreloader.h"
 
 #include "vesk/core/StartTimings.h"
+#include "vesk/loaders/Texture.h"
 #include "vesk/settings/Settings.h"
 
 #include "DirectXTex/DdsFile.h"
@@ -27,7 +28,7 @@ struct Kept
 {
     DirectX::DdsImage myImage;
     Stamp myStamp;
-    bool myIsOpaque = false;
+    TexelFacts myFacts;
 };
 
 struct Store
@@ -110,7 +111,8 @@ void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, cons
         // Here rather than at the upload: the scan reads every texel, and the upload runs on the frame that
         // loads the scene.
         const StartTimings::Clock::time_point scan = StartTimings::Clock::now();
-        kept.myIsOpaque = DirectX::FindDdsAlphaMode(kept.myImage) == DirectX::DDS_ALPHA_MODE_OPAQUE;
+        kept.myFacts.myIsOpaque = DirectX::FindDdsAlphaMode(kept.myImage) == DirectX::DDS_ALPHA_MODE_OPAQUE;
+        kept.myFacts.myIsWhite = DirectX::IsDdsImageWhite(kept.myImage);
         opacityMilliseconds += StartTimings::Since(scan);
         ++count;
         const std::lock_guard lock(store.myMutex);
@@ -122,11 +124,11 @@ void TexturePreloader::Read(const std::vector<std::string>& aResolvedPaths, cons
     if (StartTimings::IsEnabled())
     {
         StartTimings::Record("textures read ahead: " + std::to_string(count) + " files", StartTimings::Since(start));
-        StartTimings::Record("textures read ahead: of which opacity scans", opacityMilliseconds);
+        StartTimings::Record("textures read ahead: of which texel scans", opacityMilliseconds);
     }
 }
 
-bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage, bool& aIsOpaque)
+bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage, TexelFacts& aFacts)
 {
     Store& store = GetStore();
     const std::string key = KeyOf(aResolvedPath);
@@ -148,7 +150,7 @@ bool TexturePreloader::Take(const std::string& aResolvedPath, DirectX::DdsImage&
         return false;
     }
     aImage = std::move(kept.myImage);
-    aIsOpaque = kept.myIsOpaque;
+    aFacts = kept.myFacts;
     return true;
 }
 

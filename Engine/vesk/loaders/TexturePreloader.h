@@ -15,6 +15,8 @@ struct DdsImage;
 
 namespace Orv
 {
+struct TexelFacts;
+
 class TexturePreloader
 {
 public:
@@ -25,10 +27,9 @@ public:
     // files of another kind are left to the texture manager. Stops before the next file once aStop is set.
     static void Read(const std::vector<std::string>& aResolvedPaths, const std::atomic<bool>* aStop = nullptr);
 
-    // The image read for the resolved path, moved into aImage, and whether its texels are all opaque (found while
-    // it was read); false when there is none or the file changed since. Either way the path counts as loaded from
-    // then on.
-    static bool Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage, bool& aIsOpaque);
+    // The image read for the resolved path, moved into aImage, and what its texels are (found while it was read);
+    // false when there is none or the file changed since. Either way the path counts as loaded from then on.
+    static bool Take(const std::string& aResolvedPath, DirectX::DdsImage& aImage, TexelFacts& aFacts);
 
     // Forgets everything kept and taken.
     static void Clear();

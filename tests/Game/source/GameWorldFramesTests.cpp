@@ -1,6 +1,6 @@
 // The real main level's frames drawn with the renderer's shortcuts and without them: instances of colour alpha 0
-// left out, the depth test left to the pixel shader while the depth buffer holds its clear, and the sky kept and
-// copied. Every frame of a scripted visit (the meadow with an NPC talking, the pause menu, the rain, the night,
+// left out, the depth test left to the pixel shader while the depth buffer holds its clear, the sky kept and
+// copied, and white textures drawn as their colour without sampling. Every frame of a scripted visit (the meadow with an NPC talking, the pause menu, the rain, the night,
 // the cave, a level select's fade out and in) is drawn both ways from the same game state and read back; the two
 // must be the same bytes.
 #include "GameTestSupport.h"
@@ -112,10 +112,12 @@ protected:
             D3D11Test::SetDepthTestElision(shortcuts);
             GraphicsTestEngine::BeginFrame(clear);
             const uint64_t copies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource);
+            const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();
             myWorld.Render();
             if (shortcuts)
             {
                 myCopies += D3D11Test::GetCallCount(D3D11Test::Call::CopyResource) - copies;
+                myColorDraws += Orv::SpriteDrawerTest::GetColorShaderDrawCount() - colorDraws;
             }
             frames[shortcuts ? 0 : 1] = GraphicsTestEngine::ReadFrame();
             clock.myDeltaTime = 0.0f;
@@ -172,6 +174,8 @@ protected:
     int myFrames = 0;
     // Copies made while drawing with the shortcuts: the kept sky among them, so the comparison is not idle.
     uint64_t myCopies = 0;
+    // Draws of a white texture made as its colour (the fade and the pause menu's dimming among them).
+    uint64_t myColorDraws = 0;
     std::vector<std::string> myDifferences;
     std::vector<std::string> myMissedVisits;
 };
@@ -220,6 +224,7 @@ TEST_F(GameWorldFrames, EveryFrameIsTheSameWithTheShortcutsAndWithout)
                                         << testing::PrintToString(myMissedVisits);
     EXPECT_GT(myFrames, 300);
     EXPECT_GT(myCopies, 100u) << "the sky was never kept and copied";
+    EXPECT_GT(myColorDraws, 50u) << "no white texture was drawn as its colour";
     EXPECT_TRUE(myDifferences.empty()) << "frames that differ: " << testing::PrintToString(myDifferences);
 }
 } // namespace

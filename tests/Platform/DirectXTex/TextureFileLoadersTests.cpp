@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace DirectX;
@@ -217,7 +218,7 @@ TEST_F(TextureFileLoadersTest, ImageFilesGetAMipChainOnlyWithAContext)
     EXPECT_EQ(Read(0), std::vector<uint8_t>(pixels, pixels + sizeof(pixels)));
 }
 
-TEST_F(TextureFileLoadersTest, BothLoadersTellWhetherEveryTexelIsOpaque)
+TEST_F(TextureFileLoadersTest, BothLoadersTellWhetherEveryTexelIsOpaqueAndTheDdsOneWhetherItIsWhite)
 {
     // DDS: 8-bit RGBA and BGRA files are looked into, level by level and face by face; formats without alpha
     // are opaque; others are not looked into.
@@ -255,6 +256,45 @@ TEST_F(TextureFileLoadersTest, BothLoadersTellWhetherEveryTexelIsOpaque)
             << c.myName;
         EXPECT_EQ(mode, c.myExpected) << c.myName;
         ReleaseView();
+    }
+
+    // White: every byte of every level and face at 255, in an 8-bit RGBA or BGRA format.
+    const auto white = [](uint32_t aFormat, uint32_t aMips, bool aCube) {
+        DdsImage image = MakeImage(aFormat, 4, aMips, aCube);
+        std::fill(image.myBytes.begin(), image.myBytes.end(), uint8_t{255});
+        return image;
+    };
+    DdsImage lastMipGrey = white(DdsFormat::R8G8B8A8_UNORM_SRGB, 3, false);
+    lastMipGrey.myBytes[lastMipGrey.myBytes.size() - 2] = 254; // the last texel's blue
+    DdsImage lastFaceRed = white(DdsFormat::B8G8R8A8_UNORM, 1, true);
+    lastFaceRed.myBytes[lastFaceRed.myBytes.size() - 3] = 0; // the last texel's green
+    DdsImage bc1White = bc1;
+    std::fill(bc1White.myBytes.begin(), bc1White.myBytes.end(), uint8_t{255});
+    const struct
+    {
+        const char* myName;
+        DdsImage myImage;
+        bool myWhite;
+    } whiteCases[] = {
+        {"sRGB RGBA, every level white", white(DdsFormat::R8G8B8A8_UNORM_SRGB, 3, false), true},
+        {"BGRA cube, every face white", white(DdsFormat::B8G8R8A8_UNORM, 1, true), true},
+        {"the last level's last texel at 254 blue", lastMipGrey, false},
+        {"the last face's last texel without green", lastFaceRed, false},
+        {"opaque but not white", MakeImage(DdsFormat::R8G8B8A8_UNORM, 4, 3, false), false},
+        {"BC1 is not looked into", bc1White, false},
+        {"no levels", DdsImage{}, false},
+    };
+    for (const auto& c : whiteCases)
+    {
+        // As read from a file, with its levels and faces laid out.
+        DdsImage read;
+        std::string error;
+        if (!c.myImage.myBytes.empty())
+        {
+            ASSERT_TRUE(WriteDdsImage(path, c.myImage));
+            ASSERT_TRUE(ReadDdsImage(path, read, error)) << c.myName << ": " << error;
+        }
+        EXPECT_EQ(IsDdsImageWhite(read), c.myWhite) << c.myName;
     }
 
     // Image files: every decoded pixel at 255, or not; a failed load reports false.

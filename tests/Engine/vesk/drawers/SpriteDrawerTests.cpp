@@ -8,6 +8,7 @@
 #include "vesk/graphics/GraphicsStateStack.h"
 #include "vesk/graphics/SpriteShader.h"
 #include "vesk/loaders/Texture.h"
+#include "vesk/loaders/TextureManager.h"
 
 #include "D3D11/D3D11TestSeams.h"
 #include "support/AssertCapture.h"
@@ -422,6 +423,74 @@ TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
             EXPECT_EQ(InstancedDrawCounts().size(), c.queue.size()) << c.name << ", frame " << frame;
             EXPECT_EQ(myCopies, 0u) << c.name << ", frame " << frame;
         }
+    }
+}
+
+TEST_F(SpriteBackdropTest, WhiteTexturesAreDrawnAsTheirColourWithTheSamePixels)
+{
+    TextureManager& textures = *Engine::GetInstance()->GetTextureManager();
+    SpriteSharedData missing; // no texture: the white square stands in
+    SpriteSharedData white;
+    white.myColorTexture = textures.GetWhiteTexture();
+    SpriteSharedData notWhite;
+    notWhite.myColorTexture = textures.GetTexture("Textures/missing.dds"); // the checkerboard placeholder
+    SpriteShader custom;
+    ASSERT_TRUE(custom.Init("shaders/instanced_sprite_shader_VS", "shaders/model_shader_vertex_color_textured_PS"));
+    SpriteSharedData customShaded;
+    customShaded.myCustomShader = &custom;
+    const auto pixelShaderOf = [](const SpriteSharedData& aShared, bool aShortcuts) {
+        Orv::SpriteDrawerTest::SetShortcuts(aShortcuts);
+        Sprite2DInstanceData instance;
+        D3D11Test::ClearDraws();
+        const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();
+        {
+            SpriteBatchScope scope;
+            Drawer().BeginBatch(scope, aShared);
+            scope.Draw(instance);
+        }
+        Orv::SpriteDrawerTest::SetShortcuts(true);
+        const bool counted = Orv::SpriteDrawerTest::GetColorShaderDrawCount() == colorDraws + 1;
+        const auto& draws = D3D11Test::GetDraws();
+        return std::make_pair(draws.empty() ? nullptr : draws.back().myPixelShader, counted);
+    };
+    const auto [textured, texturedCounted] = pixelShaderOf(notWhite, true);
+    const auto [colour, colourCounted] = pixelShaderOf(white, true);
+    ASSERT_NE(textured, nullptr);
+    EXPECT_NE(colour, textured);
+    EXPECT_TRUE(colourCounted);
+    EXPECT_FALSE(texturedCounted);
+    EXPECT_EQ(pixelShaderOf(missing, true), std::make_pair(colour, true)) << "the white square";
+    EXPECT_EQ(pixelShaderOf(white, false), std::make_pair(textured, false)) << "shortcuts off";
+    EXPECT_EQ(pixelShaderOf(customShaded, true).second, false) << "a custom shader is kept";
+
+    // White sprites tinted, see-through, over-bright, stretched and shrunk past the texture's levels, over a
+    // textured backdrop: the same bytes drawn either way, for every blend.
+    Sprite2DInstanceData under = FullScreen();
+    under.mySize = {100.f, 100.f};
+    std::vector<Sprite2DInstanceData> sprites(4);
+    const Color colors[4] = {{1.f, 1.f, 1.f, 0.55f}, {0.f, 0.f, 0.f, 0.3f}, {0.9f, 0.2f, 0.4f, 1.f}, {3.f, 2.f, 1.f, 0.7f}};
+    const Vector2f sizes[4] = {{322.f, 242.f}, {37.f, 2.f}, {600.f, 9.f}, {1.f, 1.f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        sprites[i].myPosition = {40.f + 60.f * i, 30.f + 45.f * i};
+        sprites[i].mySize = sizes[i];
+        sprites[i].myColor = colors[i];
+        sprites[i].mySortOrder = i + 1;
+    }
+    sprites[0].myPosition = {160.f, 120.f};
+    std::vector<SpriteQueueEntry> queue = {{&notWhite, &under, 1}};
+    for (Sprite2DInstanceData& sprite : sprites)
+    {
+        queue.emplace_back(&white, &sprite, 1);
+        queue.emplace_back(&missing, &sprite, 1);
+    }
+    for (const BlendState blend : {BlendState::AlphaBlend, BlendState::Additive, BlendState::Disabled})
+    {
+        const std::vector<uint8_t> shortcut = Frame({0.1f, 0.2f, 0.3f, 1.f}, queue, blend);
+        Orv::SpriteDrawerTest::SetShortcuts(false);
+        const std::vector<uint8_t> sampled = Frame({0.1f, 0.2f, 0.3f, 1.f}, queue, blend);
+        Orv::SpriteDrawerTest::SetShortcuts(true);
+        EXPECT_EQ(shortcut, sampled) << static_cast<int>(blend);
     }
 }
 

@@ -285,10 +285,13 @@ TEST(TextureManagerBeforeInit, PlaceholdersHaveNoView)
     EXPECT_EQ(texture->GetShaderResourceView(), nullptr);
 }
 
-TEST_F(TextureManagerTest, RecordsWhetherEveryTexelIsOpaque)
+TEST_F(TextureManagerTest, RecordsWhetherEveryTexelIsOpaqueAndWhetherItIsWhite)
 {
     const std::string opaqueDds = Write("o.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 255}));
     const std::string clearDds = Write("c.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {9, 9, 9, 128}));
+    const std::string whiteDds = Write("w.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {255, 255, 255, 255}));
+    const std::string clearWhiteDds =
+        Write("cw.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {255, 255, 255, 254}));
     myFolder.Write("o.tga", Orv::Test::TargaFile::Filled(2, 2, 32, 0xff).Bytes());
     myFolder.Write("c.tga", Orv::Test::TargaFile::Filled(2, 2, 32, 0x7f).Bytes());
     const struct
@@ -296,31 +299,41 @@ TEST_F(TextureManagerTest, RecordsWhetherEveryTexelIsOpaque)
         const char* myName;
         std::string myPath;
         bool myOpaque;
+        bool myWhite;
     } cases[] = {
-        {"DDS at alpha 255", opaqueDds, true},
-        {"DDS at alpha 128", clearDds, false},
-        {"Targa at alpha 255", (myFolder.GetPath() / "o.tga").string(), true},
-        {"Targa at alpha 127", (myFolder.GetPath() / "c.tga").string(), false},
-        {"a placeholder shows the opaque checkerboard", (myFolder.GetPath() / "missing.dds").string(), true},
+        {"DDS at alpha 255", opaqueDds, true, false},
+        {"DDS at alpha 128", clearDds, false, false},
+        {"DDS of opaque white", whiteDds, true, true},
+        {"DDS of white at alpha 254", clearWhiteDds, false, false},
+        {"Targa at alpha 255", (myFolder.GetPath() / "o.tga").string(), true, false},
+        {"Targa at alpha 127", (myFolder.GetPath() / "c.tga").string(), false, false},
+        {"a placeholder shows the opaque checkerboard", (myFolder.GetPath() / "missing.dds").string(), true, false},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(Textures().GetTexture(c.myPath.c_str())->IsOpaque(), c.myOpaque) << c.myName;
+        EXPECT_EQ(Textures().GetTexture(c.myPath.c_str())->IsWhite(), c.myWhite) << c.myName;
     }
     EXPECT_TRUE(Textures().GetWhiteTexture()->IsOpaque());
+    EXPECT_TRUE(Textures().GetWhiteTexture()->IsWhite());
 
     // Files read ahead were looked into as they were read, with the same answers.
     const std::string opaqueAhead = Write("oa.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {9, 9, 9, 255}));
     const std::string clearAhead = Write("ca.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 254}));
-    TexturePreloader::Read(TexturePreloader::Resolve({opaqueAhead, clearAhead}));
-    ASSERT_EQ(TexturePreloader::GetKeptCount(), 2u);
+    const std::string whiteAhead =
+        Write("wa.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM_SRGB, 4, 4, {255, 255, 255, 255}));
+    TexturePreloader::Read(TexturePreloader::Resolve({opaqueAhead, clearAhead, whiteAhead}));
+    ASSERT_EQ(TexturePreloader::GetKeptCount(), 3u);
     EXPECT_TRUE(Textures().GetTexture(opaqueAhead.c_str())->IsOpaque());
+    EXPECT_FALSE(Textures().GetTexture(opaqueAhead.c_str())->IsWhite());
     EXPECT_FALSE(Textures().GetTexture(clearAhead.c_str())->IsOpaque());
-    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u) << "both were uploaded as read ahead";
+    EXPECT_TRUE(Textures().GetTexture(whiteAhead.c_str())->IsWhite());
+    EXPECT_EQ(TexturePreloader::GetKeptCount(), 0u) << "all were uploaded as read ahead";
 
-    // A reload takes the new file's answer.
-    Texture* texture = Textures().GetTexture(opaqueDds.c_str());
-    Write("o.dds", SolidDds(DirectX::DdsFormat::R8G8B8A8_UNORM, 4, 4, {9, 9, 9, 0}));
-    EXPECT_FALSE(Textures().GetTexture(opaqueDds.c_str(), SrgbMode::Default, true)->IsOpaque());
-    EXPECT_EQ(Textures().GetTexture(opaqueDds.c_str()), texture);
+    // A reload takes the new file's answers.
+    Texture* texture = Textures().GetTexture(whiteDds.c_str());
+    Write("w.dds", SolidDds(DirectX::DdsFormat::B8G8R8A8_UNORM, 4, 4, {255, 255, 255, 0}));
+    EXPECT_FALSE(Textures().GetTexture(whiteDds.c_str(), SrgbMode::Default, true)->IsOpaque());
+    EXPECT_FALSE(Textures().GetTexture(whiteDds.c_str())->IsWhite());
+    EXPECT_EQ(Textures().GetTexture(whiteDds.c_str()), texture);
 }
