@@ -106,14 +106,18 @@ bool CoversTarget(const Matrix4x4& aClipTransform, unsigned int aWidth, unsigned
         }
         screen[i] = {clip.x / clip.w, clip.y / clip.w};
     }
-    // Every pixel centre lies inside the target's corners; a margin of one pixel covers the rasteriser's
-    // rounding. Normalised device units: a pixel is 2 / size.
-    const float marginX = 2.f / static_cast<float>(aWidth);
-    const float marginY = 2.f / static_cast<float>(aHeight);
-    const float margin = marginX < marginY ? marginX : marginY;
-    for (const Vector2f corner : {Vector2f{-1.f, -1.f}, Vector2f{1.f, -1.f}, Vector2f{1.f, 1.f}, Vector2f{-1.f, 1.f}})
+    // A pixel is drawn when its centre lies inside the quad, so the quad covers every pixel when the four
+    // corner pixels' centres (half a pixel in from the target's corners) lie inside it: it is convex. A quarter
+    // of a pixel to spare is far more than the rasteriser's snapping of the corners can move an edge (a
+    // 256th of a pixel), so a quad exactly the target's size counts. Normalised device units: a pixel is 2 / size.
+    const float pixelX = 2.f / static_cast<float>(aWidth);
+    const float pixelY = 2.f / static_cast<float>(aHeight);
+    const float margin = (pixelX < pixelY ? pixelX : pixelY) / 4.f;
+    const float x = 1.f - pixelX / 2.f;
+    const float y = 1.f - pixelY / 2.f;
+    for (const Vector2f centre : {Vector2f{-x, -y}, Vector2f{x, -y}, Vector2f{x, y}, Vector2f{-x, y}})
     {
-        if (!IsInsideConvex(screen, corner, margin))
+        if (!IsInsideConvex(screen, centre, margin))
         {
             return false;
         }

@@ -1,11 +1,12 @@
-// The frame's backdrop, drawn once and then copied. When the first draw after a frame's clears is one sprite of
-// the default sprite shader that paints every pixel of the back buffer with an opaque texture at colour alpha 1,
-// under a blend that then writes the source as it stands and a depth test every pixel passes, the picture it
-// leaves depends on nothing cleared or drawn before it, only on what it draws and how. That picture is kept in a
-// texture of the back buffer's format under a key of everything that decides it (the texture, the instance
-// transform times the view times the projection, the colour, UV and clip rectangles, the target and its size, the
-// sampler, blend, depth and rasterizer states and the depth it was cleared to), and a later frame whose first draw
-// has the same key copies it instead of drawing. Any change of the key draws again and keeps the new picture.
+// The frame's backdrop, drawn once and then copied. When the first draw after a frame's clears (draws of no instances,
+// which change no pixel, left out) is one sprite of the default sprite shader that paints every pixel of the back
+// buffer with an opaque texture at colour alpha 1, under a blend that then writes the source as it stands and a depth
+// test every pixel passes, the picture it leaves depends on nothing cleared or drawn before it, only on what it draws
+// and how. That picture is kept in a texture of the back buffer's format under a key of everything that decides it (the
+// texture, the instance transform times the view times the projection, the colour, UV and clip rectangles, the target
+// and its size, the sampler, blend, depth and rasterizer states and the depth it was cleared to), and a later frame
+// whose first draw has the same key copies it instead of drawing. Any change of the key draws again and keeps the new
+// picture.
 //
 // This is a deliberate choice in how batches reach the GPU, which is the drawer's to decide: a kept backdrop
 // draws in fewer frames than its batch is queued in. The copy still counts as the batch's one draw call, so the
@@ -78,8 +79,8 @@ private:
 namespace BackdropTest
 {
 // Where the corners of the instance quad (x 0..1, y -1..0) land in clip space under aClipTransform; the test the
-// cache puts them to: every pixel centre of a aWidth x aHeight target covered with a margin of a pixel, every
-// corner in front of the camera and at a depth in [0, aDepthLimit] with a margin.
+// cache puts them to: every pixel centre of a aWidth x aHeight target covered with a margin of a quarter pixel,
+// every corner in front of the camera and at a depth in [0, aDepthLimit] with a margin.
 bool CoversTarget(const Matrix4x4& aClipTransform, unsigned int aWidth, unsigned int aHeight, float aDepthLimit);
 } // namespace BackdropTest
 } // namespace Orv

@@ -162,12 +162,20 @@ void SpriteBatchScope::Flush()
     {
         return;
     }
-    // After a failed map there is nothing to unmap; the draw still counts, as every flush does.
+    // After a failed map there is nothing to unmap; the draw still counts, as every flush does. One of no
+    // instances changes no pixel, so a backdrop drawn after it is still the first thing the frame shows.
     if (myMappedInstances)
     {
         DX11::Context->Unmap(mySpriteDrawer->myInstanceBuffer, 0);
     }
-    CountDrawCall();
+    if (myInstanceCount > 0)
+    {
+        CountDrawCall();
+    }
+    else
+    {
+        CountEmptyDrawCall();
+    }
     if (myUsesColorShader && myInstanceCount > 0)
     {
         ++gColorShaderDraws;

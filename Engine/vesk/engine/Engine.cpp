@@ -101,6 +101,11 @@ void CountDrawCall()
     gDrawCallTotal.fetch_add(1, std::memory_order_relaxed);
 }
 
+void CountEmptyDrawCall()
+{
+    gDrawCallCounter.fetch_add(1, std::memory_order_relaxed);
+}
+
 uint32_t GetDrawCallCounter()
 {
     return gDrawCallCounter.load(std::memory_order_relaxed);

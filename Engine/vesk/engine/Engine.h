@@ -133,10 +133,13 @@ private:
 // The process-wide draw-call counter: every GPU draw counts once; each frame start latches the count as the
 // previous frame's and restarts it. Needs no engine, so drawers count in windowless tests too.
 void CountDrawCall();
+// Counts a draw of no instances as the counter's one draw, but not in the total below: it changes no pixel.
+void CountEmptyDrawCall();
 uint32_t GetDrawCallCounter();
 // Previous-frame count := counter; counter := 0.
 void LatchDrawCallCount();
 uint32_t GetPreviousFrameDrawCallCount();
-// Every draw counted since the process started; never latched, so a change tells that something was drawn.
+// Every draw counted since the process started, empty ones left out; never latched, so a change tells that
+// something was drawn.
 uint64_t GetDrawCallTotal();
 } // namespace Orv

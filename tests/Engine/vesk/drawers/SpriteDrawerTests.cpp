@@ -426,6 +426,32 @@ TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
     }
 }
 
+TEST_F(SpriteBackdropTest, ADrawOfNoInstancesBeforeItStillLeavesTheBackdropFirst)
+{
+    // A faded-out text before the backdrop: its batch draws nothing, and still counts as the frame's draw. The
+    // backdrop is exactly the frame's size, as a full-screen canvas image is.
+    SpriteSharedData emptyShared;
+    Sprite2DInstanceData faded;
+    faded.myColor.a = 0.f;
+    faded.mySortOrder = -1;
+    SpriteSharedData backdropShared;
+    Sprite2DInstanceData backdrop = FullScreen();
+    backdrop.mySize = {320.f, 240.f};
+    const std::vector<SpriteQueueEntry> queue = {{&emptyShared, &faded, 1}, {&backdropShared, &backdrop, 1}};
+    const std::vector<uint8_t> drawn = Frame({0.f, 0.f, 0.f, 1.f}, queue);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0, 1}));
+    const uint32_t drawCalls = myDrawCalls;
+    EXPECT_EQ(drawCalls, 2u);
+    EXPECT_EQ(Frame({1.f, 0.f, 0.f, 1.f}, queue), drawn);
+    EXPECT_EQ(myCopies, 1u) << "copied";
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0}));
+    EXPECT_EQ(myDrawCalls, drawCalls);
+    // Not a pixel of the clear colour shows through, the long way or copied.
+    Orv::SpriteDrawerTest::SetShortcuts(false);
+    EXPECT_EQ(Frame({0.f, 1.f, 0.f, 1.f}, queue), drawn);
+    Orv::SpriteDrawerTest::SetShortcuts(true);
+}
+
 TEST_F(SpriteBackdropTest, WhiteTexturesAreDrawnAsTheirColourWithTheSamePixels)
 {
     TextureManager& textures = *Engine::GetInstance()->GetTextureManager();
@@ -510,6 +536,7 @@ TEST(BackdropCoverage, EveryPixelCentreInsideAndEveryCornerAtAPassingDepth)
         return m;
     };
     const float px = 2.f / 320.f; // a pixel of the 320 x 240 target, in normalised x
+    const float py = 2.f / 240.f; // and in normalised y
     const struct
     {
         const char* name;
@@ -518,8 +545,12 @@ TEST(BackdropCoverage, EveryPixelCentreInsideAndEveryCornerAtAPassingDepth)
         bool covers;
     } cases[] = {
         {"a pixel beyond every edge", map(-1 - px, 1 + px, 1 + px, -1 - px), 1.f, true},
-        {"exactly the target", map(-1, 1, 1, -1), 1.f, false},
+        {"exactly the target: every pixel centre half a pixel inside", map(-1, 1, 1, -1), 1.f, true},
+        {"a third of a pixel short at the top: the top row's centres a sixth inside",
+         map(-1, 1, 1 - py / 3, -1), 1.f, false},
         {"a pixel short at the right", map(-1 - px, 1 - px, 1 + px, -1 - px), 1.f, false},
+        {"half a pixel short at the left: the left column's centres on the edge", map(-1 + px / 2, 1, 1, -1), 1.f,
+         false},
         {"far beyond, seen from twice the distance", map(-2, 2, 2, -2, 0.5f, 2.f), 1.f, true},
         {"mirrored (drawn the other way round)", map(1 + px, -1 - px, 1 + px, -1 - px), 1.f, true},
         {"behind the camera", map(-2, 2, 2, -2, 0.5f, -1.f), 1.f, false},
