@@ -1033,6 +1033,12 @@ bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, b
         ReportMisuse("DrawIndexed without an index buffer");
         return false;
     }
+    // A draw of no vertices or no instances changes nothing, the depth buffer included: it must neither do a
+    // pending depth clear nor count as having written depth.
+    if (aCount == 0 || aInstances == 0)
+    {
+        return false;
+    }
     const int depthFunc = PrepareDepthTest();
     GLuint program = 0;
     if (depthFunc != 0)
@@ -1110,7 +1116,7 @@ void D3D11DeviceContext::DrawIndexed(UINT aIndexCount, UINT aStartIndex, INT aBa
 void D3D11DeviceContext::DrawInstanced(UINT aVertexCountPerInstance, UINT aInstanceCount, UINT aStartVertex,
                                        UINT aStartInstance)
 {
-    if (PrepareDraw(Call::DrawInstanced, aVertexCountPerInstance, aInstanceCount, false) && aInstanceCount > 0)
+    if (PrepareDraw(Call::DrawInstanced, aVertexCountPerInstance, aInstanceCount, false))
     {
         glDrawArraysInstancedBaseInstance(GetGlTopology(), static_cast<GLint>(aStartVertex),
                                           static_cast<GLsizei>(aVertexCountPerInstance),
@@ -1121,7 +1127,7 @@ void D3D11DeviceContext::DrawInstanced(UINT aVertexCountPerInstance, UINT aInsta
 void D3D11DeviceContext::DrawIndexedInstanced(UINT aIndexCountPerInstance, UINT aInstanceCount, UINT aStartIndex,
                                               INT aBaseVertex, UINT aStartInstance)
 {
-    if (PrepareDraw(Call::DrawIndexedInstanced, aIndexCountPerInstance, aInstanceCount, true) && aInstanceCount > 0)
+    if (PrepareDraw(Call::DrawIndexedInstanced, aIndexCountPerInstance, aInstanceCount, true))
     {
         const UINT size = myIndexFormat == DXGI_FORMAT_R16_UINT ? 2 : 4;
         glDrawElementsInstancedBaseVertexBaseInstance(

@@ -7,7 +7,8 @@
 // reads the whole buffer for every fragment, on a software rasteriser a full pass of memory) is turned off and
 // the pixel shader makes the same comparison of gl_FragCoord.z with that one value instead; a fragment exactly at
 // the cleared depth is rejected by LESS as it would be by GL. The clear itself waits until a draw writes depth or
-// something reads the buffer, so a frame that never writes depth never clears it. Nothing drawn changes.
+// something reads the buffer, so a frame that never writes depth never clears it; a draw of no vertices or no
+// instances writes nothing, whatever its depth state. Nothing drawn changes.
 #pragma once
 
 #include "D3D11/D3D11Buffer.h"

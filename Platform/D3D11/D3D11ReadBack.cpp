@@ -66,6 +66,12 @@ std::vector<uint8_t> ReadTexture(ID3D11Texture2D* aTexture, UINT aMip, UINT aArr
     return pixels;
 }
 
+bool HoldsClearedDepth(ID3D11Texture2D* aTexture)
+{
+    const auto* texture = static_cast<D3D11Texture2D*>(aTexture);
+    return texture && texture->IsDepthTracked() && texture->myDepthContents.myIsUniform;
+}
+
 std::vector<float> ReadDepth(ID3D11Texture2D* aTexture)
 {
     auto* texture = static_cast<D3D11Texture2D*>(aTexture);

@@ -148,6 +148,9 @@ void SetPresentRoute(PresentRoute aRoute);
 // depth or the buffer is read (see D3D11DeviceContext.h). On unless a test turns it off, to show that frames
 // come out the same either way.
 void SetDepthTestElision(bool aOn);
+// Whether the context still takes a depth texture to hold its last clear's one value, the state in which it
+// draws without GL's depth test; false for other textures.
+bool HoldsClearedDepth(ID3D11Texture2D* aTexture);
 
 // Called after every successful Present that showed a frame (not for DXGI_PRESENT_TEST), once per frame the
 // program shows: a hook for drivers that time or steer a whole program from outside its frame loop. Null: none.

@@ -590,10 +590,17 @@ TEST_F(DepthTestElision, ClearWaitsForTheFirstDepthWriteOrReader)
     myContext->OMSetDepthStencilState(Keep(MakeDepthState(myDevice, D3D11_COMPARISON_LESS, false)), 0);
     DrawRamp({0, 0, 1, 1}, 0.7f, 0.7f); // behind the cleared value: nothing
     ExpectNear(Pixel(32, 32), {0, 0, 0, 255}, 0);
+    // Draws of nothing under a writing state write nothing: the buffer still holds its clear.
+    ID3D11DepthStencilState* writing = Keep(MakeDepthState(myDevice, D3D11_COMPARISON_LESS, true));
+    myContext->OMSetDepthStencilState(writing, 0);
+    myContext->Draw(0, 0);
+    myContext->DrawInstanced(3, 0, 0, 0);
+    EXPECT_TRUE(D3D11Test::HoldsClearedDepth(myDepthTexture));
     // A writing draw from 0.2 at the left to 0.8 at the right: where it is in front of 0.6 (the left two
     // thirds) it writes its depth, and the right third keeps the clear that had to come before it.
     myContext->OMSetDepthStencilState(Keep(MakeDepthState(myDevice, D3D11_COMPARISON_LESS, true)), 0);
     DrawRamp({0, 1, 0, 1}, 0.2f, 0.8f);
+    EXPECT_FALSE(D3D11Test::HoldsClearedDepth(myDepthTexture));
     std::vector<float> depth = D3D11Test::ReadDepth(myDepthTexture);
     ASSERT_EQ(depth.size(), 64u * 64u);
     EXPECT_NEAR(depth[32 * 64 + 1], 0.2f + 0.6f * 1.5f / 64.0f, 1e-4f); // at the centre of pixel 1
