@@ -55,11 +55,13 @@ void D3D11DeviceContext::InitGl()
     glCreateVertexArrays(1, &myEmptyVertexArray);
     myDefaultSampler = CreateGlSampler(DefaultSamplerDesc());
     glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
+    myCore->myColorClearResolver = [this](D3D11Texture2D& aTexture) { ResolveColorClear(aTexture); };
     ResetState();
 }
 
 void D3D11DeviceContext::Shutdown()
 {
+    myCore->myColorClearResolver = nullptr;
     myInputLayout.Reset(nullptr);
     for (auto& buffer : myVertexBuffers)
         buffer.Reset(nullptr);
@@ -310,6 +312,7 @@ void D3D11DeviceContext::SetShaderResources(Ref<D3D11ShaderResourceView>* aSlots
         if (view && gl)
         {
             view->GetTarget().myTexture->ResolveDepthClear();
+            view->GetTarget().myTexture->ResolveColorClear();
         }
         aSlots[aStartSlot + i].Reset(view);
         if (gl)
@@ -738,6 +741,7 @@ void D3D11DeviceContext::UpdateSubresource(ID3D11Resource* aResource, UINT aSubr
         return;
     }
     texture->ForgetDepthContents();
+    texture->ResolveColorClear();
     texture->Upload(mip, slice, box.left, box.top, box.right - box.left, box.bottom - box.top, aData, aRowPitch);
 }
 
@@ -771,7 +775,10 @@ void D3D11DeviceContext::CopyResource(ID3D11Resource* aDestination, ID3D11Resour
         return;
     }
     source->ResolveDepthClear();
+    source->ResolveColorClear();
     destination->ForgetDepthContents();
+    // The copy replaces every texel, so a clear still waiting for the destination never needs doing.
+    destination->myColorClear.myIsPending = false;
     for (UINT mip = 0; mip < source->GetDescRef().MipLevels; ++mip)
     {
         glCopyImageSubData(source->GetName(), source->GetTarget(), mip, 0, 0, 0, destination->GetName(),
@@ -793,6 +800,7 @@ void D3D11DeviceContext::GenerateMips(ID3D11ShaderResourceView* aView)
         ReportMisuse("GenerateMips: the texture was not created with D3D11_RESOURCE_MISC_GENERATE_MIPS");
         return;
     }
+    view->GetTarget().myTexture->ResolveColorClear();
     glGenerateTextureMipmap(view->GetTarget().myView);
 }
 
@@ -864,6 +872,22 @@ void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* aView, co
     bool encodeSrgb = false;
     const int attachment = FindBoundColorAttachment(target, encodeSrgb);
     float color[4] = {aColor[0], aColor[1], aColor[2], aColor[3]};
+    // The new clear covers the whole texture or a level of it: one still waiting is not needed any more where it
+    // covers the same texels, and must be done first where it does not.
+    D3D11Texture2D* texture = target.myTexture.Get();
+    if (texture->CanDeferColorClear())
+    {
+        texture->myColorClear.myIsPending = false;
+    }
+    else
+    {
+        texture->ResolveColorClear();
+    }
+    if (attachment >= 0 && !encodeSrgb && texture->CanDeferColorClear() && IsColorClearDeferralOn())
+    {
+        texture->myColorClear = {true, target.myFormat.myInternalFormat, {color[0], color[1], color[2], color[3]}};
+        return;
+    }
     if (attachment >= 0)
     {
         // GL encodes for an sRGB attachment itself (GL_FRAMEBUFFER_SRGB is on).
@@ -898,6 +922,55 @@ void D3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* aView, co
     {
         glClearTexImage(target.myView, 0, GL_RGBA, GL_FLOAT, color);
     }
+}
+
+void D3D11DeviceContext::ResolveColorClear(D3D11Texture2D& aTexture)
+{
+    D3D11Texture2D::ColorClear& clear = aTexture.myColorClear;
+    if (!clear.myIsPending)
+    {
+        return;
+    }
+    clear.myIsPending = false;
+    // As ClearRenderTargetView clears a bound view: through the bound framebuffer when a view of the texture in
+    // the format the clear was made through is attached there, so the rasteriser's threads do it with the draws
+    // that follow; otherwise through a framebuffer of its own holding such a view. Either way GL converts the
+    // colour as it did for the clear.
+    glDisable(GL_SCISSOR_TEST);
+    GLint index = -1;
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT && index < 0; ++i)
+    {
+        const D3D11RenderTargetView* bound = myRenderTargets[i].Get();
+        if (bound && bound->GetTarget().myTexture.Get() == &aTexture &&
+            bound->GetTarget().myFormat.myInternalFormat == clear.myViewFormat &&
+            AreBoundViewsSized(bound->GetTarget()))
+        {
+            index = static_cast<GLint>(i);
+        }
+    }
+    if (index >= 0)
+    {
+        glColorMaski(static_cast<GLuint>(index), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(myFramebuffer, GL_COLOR, index, clear.myColor);
+    }
+    else
+    {
+        const bool sameFormat = aTexture.GetFormat().myInternalFormat == clear.myViewFormat;
+        const GLuint view =
+            sameFormat ? aTexture.GetName() : aTexture.CreateGlView(GL_TEXTURE_2D, clear.myViewFormat, 0, 1, 0, 1);
+        GLuint framebuffer = 0;
+        glCreateFramebuffers(1, &framebuffer);
+        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, view, 0);
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, clear.myColor);
+        glDeleteFramebuffers(1, &framebuffer);
+        if (!sameFormat)
+        {
+            glDeleteTextures(1, &view);
+        }
+    }
+    ApplyBlend();
+    ApplyRasterizer();
 }
 
 void D3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* aView, UINT aClearFlags, FLOAT aDepth,
@@ -1038,6 +1111,13 @@ bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, b
     if (aCount == 0 || aInstances == 0)
     {
         return false;
+    }
+    for (const auto& target : myRenderTargets)
+    {
+        if (target && target->GetTarget().myTexture->myColorClear.myIsPending)
+        {
+            ResolveColorClear(*target->GetTarget().myTexture.Get());
+        }
     }
     const int depthFunc = PrepareDepthTest();
     GLuint program = 0;

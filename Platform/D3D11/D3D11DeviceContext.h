@@ -9,6 +9,13 @@
 // the cleared depth is rejected by LESS as it would be by GL. The clear itself waits until a draw writes depth or
 // something reads the buffer, so a frame that never writes depth never clears it; a draw of no vertices or no
 // instances writes nothing, whatever its depth state. Nothing drawn changes.
+//
+// Colour clears wait in the same way: a clear of a view bound for output, of a texture of one level and slice,
+// is recorded on the texture (D3D11Texture2D::ColorClear) and done through the same kind of view, so GL converts
+// the colour as it would have, right before the first draw into the texture or anything that reads or partly
+// writes its texels (a bound shader resource, an update, a copy from it, a read-back, the present). A copy that
+// replaces all of its texels first leaves the clear out: a frame whose backdrop is copied in over its clear then
+// never makes the software rasteriser finish a scene that holds nothing but the clear before the copy can run.
 #pragma once
 
 #include "D3D11/D3D11Buffer.h"
@@ -95,6 +102,8 @@ private:
     int PrepareDepthTest();
     // Does the bound depth buffer's pending clear, through the bound framebuffer where it can.
     void ResolveBoundDepthClear();
+    // Does aTexture's pending colour clear (see the top of this file); the core's resolver calls it.
+    void ResolveColorClear(D3D11Texture2D& aTexture);
     void SetGlDepthTest(bool aOn);
     bool IsBoundAsInput(const D3D11Texture2D* aTexture) const;
     void ApplyBlend();

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct SDL_Window;
 namespace D3D11Impl
 {
 class D3D11Device;
+class D3D11Texture2D;
 
 // An active input of a vertex shader, as linked.
 struct VertexInput
@@ -73,6 +75,10 @@ public:
                       int aDepthFunc = 0);
     static constexpr GLint DEPTH_REFERENCE_LOCATION = 1023;
     void ForgetShader(uint64_t aShaderId);
+
+    // Does a texture's pending colour clear; set by the immediate context, which owns the framebuffers and the
+    // state the clear must leave as it found (D3D11Texture2D::ResolveColorClear).
+    std::function<void(D3D11Texture2D&)> myColorClearResolver;
 
     // Inputs of vertex shaders by bytecode, filled when they are created, for CreateInputLayout.
     std::map<std::string, std::vector<VertexInput>, std::less<>> myVertexInputs;

@@ -27,6 +27,7 @@ std::vector<uint8_t> ReadTexture(ID3D11Texture2D* aTexture, UINT aMip, UINT aArr
         return {};
     }
     texture->ResolveDepthClear();
+    texture->ResolveColorClear();
     const TextureFormat& format = texture->GetFormat();
     const GLsizei width = static_cast<GLsizei>(texture->GetMipWidth(aMip));
     const GLsizei height = static_cast<GLsizei>(texture->GetMipHeight(aMip));

@@ -148,6 +148,10 @@ void SetPresentRoute(PresentRoute aRoute);
 // depth or the buffer is read (see D3D11DeviceContext.h). On unless a test turns it off, to show that frames
 // come out the same either way.
 void SetDepthTestElision(bool aOn);
+// Whether a colour clear of a view bound for output waits until something needs the texels, and is left out
+// when a copy replaces all of them first (see D3D11DeviceContext.h). On unless a test turns it off, to show that
+// frames come out the same either way.
+void SetColorClearDeferral(bool aOn);
 // Whether the context still takes a depth texture to hold its last clear's one value, the state in which it
 // draws without GL's depth test; false for other textures.
 bool HoldsClearedDepth(ID3D11Texture2D* aTexture);

@@ -226,6 +226,23 @@ void D3D11Texture2D::ResolveDepthClear()
     }
 }
 
+bool D3D11Texture2D::CanDeferColorClear() const
+{
+    const bool isInteger =
+        myFormat.myUploadFormat == GL_RGBA_INTEGER || myFormat.myUploadFormat == GL_RED_INTEGER;
+    return !myFormat.myIsDepth && !myFormat.myBytesPerBlock && !isInteger && myDesc.MipLevels == 1 &&
+           myDesc.ArraySize == 1 && myTarget == GL_TEXTURE_2D;
+}
+
+void D3D11Texture2D::ResolveColorClear()
+{
+    if (myColorClear.myIsPending && myCore->CanCallGl() && myCore->myColorClearResolver)
+    {
+        myCore->myColorClearResolver(*this);
+    }
+    myColorClear.myIsPending = false;
+}
+
 void D3D11Texture2D::ForgetDepthContents()
 {
     ResolveDepthClear();

@@ -52,6 +52,21 @@ public:
     // Something wrote texels the context did not follow (a copy, an upload): a pending clear goes first.
     void ForgetDepthContents();
 
+    // A colour clear of this texture that the context recorded and has not done yet (see D3D11DeviceContext.h):
+    // the internal format of the view it was made through, and the colour as given.
+    struct ColorClear
+    {
+        bool myIsPending = false;
+        GLenum myViewFormat = 0;
+        float myColor[4] = {};
+    };
+    ColorClear myColorClear;
+    // A texture whose colour clears may wait: one level and one slice of a colour format, so a clear of any of
+    // its views covers every texel.
+    bool CanDeferColorClear() const;
+    // Does a pending colour clear now, before something reads or partly writes the texels.
+    void ResolveColorClear();
+
     // A GL texture view of part of this texture in another compatible format (the caller deletes it).
     GLuint CreateGlView(GLenum aTarget, GLenum aInternalFormat, UINT aFirstMip, UINT aMipCount, UINT aFirstSlice,
                         UINT aSliceCount) const;

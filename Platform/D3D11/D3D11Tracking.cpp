@@ -29,6 +29,7 @@ bool gPresentCapture = false;
 D3D11Test::PresentObserver gPresentObserver = nullptr;
 D3D11Test::PresentRoute gPresentRoute = D3D11Test::PresentRoute::Automatic;
 bool gDepthTestElision = true;
+bool gColorClearDeferral = true;
 
 HRESULT TakeInjection(D3D11Test::Call aCall)
 {
@@ -97,6 +98,11 @@ bool IsPresentCaptureOn()
 bool IsDepthTestElisionOn()
 {
     return gDepthTestElision;
+}
+
+bool IsColorClearDeferralOn()
+{
+    return gColorClearDeferral;
 }
 
 D3D11Test::PresentRoute GetPresentRoute()
@@ -200,6 +206,11 @@ void SetDepthTestElision(bool aOn)
     gDepthTestElision = aOn;
 }
 
+void SetColorClearDeferral(bool aOn)
+{
+    gColorClearDeferral = aOn;
+}
+
 void SetPresentRoute(PresentRoute aRoute)
 {
     gPresentRoute = aRoute;
@@ -215,6 +226,7 @@ void ResetAll()
     gPresentCapture = false;
     gPresentRoute = PresentRoute::Automatic;
     gDepthTestElision = true;
+    gColorClearDeferral = true;
     gPresentObserver = nullptr;
     ResetFailures();
     ResetCallCounts();

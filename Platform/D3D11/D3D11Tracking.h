@@ -25,6 +25,7 @@ bool IsPresentCaptureOn();
 void NotifyPresented();
 D3D11Test::PresentRoute GetPresentRoute();
 bool IsDepthTestElisionOn();
+bool IsColorClearDeferralOn();
 
 void ObjectCreated();
 void ObjectDestroyed();

@@ -139,6 +139,9 @@ HRESULT DXGISwapChain::Present(UINT aSyncInterval, UINT aFlags)
         ReportMisuse(std::string("Present: the window takes no GL context: ") + SDL_GetError());
         return DXGI_ERROR_INVALID_CALL;
     }
+    // A clear still waiting for buffer 0 is what this frame shows where nothing was drawn over it; done while GL
+    // still converts colours for sRGB views.
+    myBackBuffer->ResolveColorClear();
     const int interval = static_cast<int>(std::min(aSyncInterval, 4u));
     if (interval != mySwapInterval)
     {

@@ -1,8 +1,8 @@
-// The real main level's frames drawn with the renderer's shortcuts and without them: instances of colour alpha 0
-// left out, the depth test left to the pixel shader while the depth buffer holds its clear, the sky kept and
-// copied, and white textures drawn as their colour without sampling. Every frame of a scripted visit (the meadow with an NPC talking, the pause menu, the rain, the night,
-// the cave, a level select's fade out and in) is drawn both ways from the same game state and read back; the two
-// must be the same bytes.
+// The real main level's frames drawn with the renderer's shortcuts and without them: instances of colour alpha 0 left
+// out, the depth test left to the pixel shader while the depth buffer holds its clear, the colour clear left until it
+// is needed, the sky kept and copied, and white textures drawn as their colour without sampling. Every frame of a
+// scripted visit (the meadow with an NPC talking, the pause menu, the rain, the night, the cave, a level select's fade
+// out and in) is drawn both ways from the same game state and read back; the two must be the same bytes.
 #include "GameTestSupport.h"
 #include "GraphicsSuite.h"
 #include "player/PlayerRig.h"
@@ -86,6 +86,7 @@ protected:
     {
         Orv::SpriteDrawerTest::SetShortcuts(true);
         D3D11Test::SetDepthTestElision(true);
+        D3D11Test::SetColorClearDeferral(true);
         Orv::Engine::GetInstance()->SetTimeScale(1.0f);
         AudioManager::ResetForTests();
         Orv::AudioEngine::ResetForTests();
@@ -110,6 +111,7 @@ protected:
         {
             Orv::SpriteDrawerTest::SetShortcuts(shortcuts);
             D3D11Test::SetDepthTestElision(shortcuts);
+            D3D11Test::SetColorClearDeferral(shortcuts);
             GraphicsTestEngine::BeginFrame(clear);
             const uint64_t copies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource);
             const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace D3D11Testing;
 
@@ -44,6 +45,107 @@ TEST_F(ID3D11DeviceContextTest, ClearEncodesThroughSrgbViewsOnly)
     ExpectNear(Pixel(10, 10), {128, 128, 128, 255});
     DrawFullscreen(MakePixelShader("ColorPS"), {0, 0, 1, 1});
     ExpectNear(Pixel(10, 10), {0, 0, 255, 255});
+}
+
+TEST_F(ID3D11DeviceContextTest, ClearsThatWaitComeOutAsClearsMadeAtOnce)
+{
+    // Each sequence starts with the back buffer bound and a clear of it, then needs its texels in another way;
+    // drawn with the clear left waiting and with it made at once, every picture it leaves must be the same bytes.
+    const float lightGrey[4] = {0.3f, 0.45f, 0.6f, 1.0f};
+    const float teal[4] = {0.0f, 0.5f, 0.5f, 0.25f};
+    ID3D11PixelShader* color = MakePixelShader("ColorPS");
+    ID3D11PixelShader* texture = MakePixelShader("TexturePS");
+    D3D11_BLEND_DESC blendDesc = BlendDesc(TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA);
+    ID3D11BlendState* blend = nullptr;
+    ASSERT_EQ(myDevice->CreateBlendState(&blendDesc, &blend), S_OK);
+    Keep(blend);
+    std::vector<uint32_t> pattern(SIZE * SIZE);
+    for (size_t i = 0; i < pattern.size(); ++i)
+    {
+        pattern[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u & 0xffffffu);
+    }
+    // A target of its own that is also sampled, and a texture to copy from.
+    ID3D11Texture2D* other = MakeTexture(SIZE, SIZE, DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, nullptr,
+                                         D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+    ID3D11RenderTargetView* otherTarget = nullptr;
+    ASSERT_EQ(myDevice->CreateRenderTargetView(other, nullptr, &otherTarget), S_OK);
+    Keep(otherTarget);
+    ID3D11ShaderResourceView* otherView = MakeView(other);
+    D3D11_TEXTURE2D_DESC backDesc = {};
+    myBackBuffer->GetDesc(&backDesc);
+    ID3D11Texture2D* picture = MakeTexture(SIZE, SIZE, backDesc.Format, pattern.data());
+    const D3D11_BOX corner = {8, 8, 0, 24, 20, 1};
+    // Half of what is drawn is the clear's colour.
+    const auto DrawBlended = [&](const std::array<float, 4>& aColor) {
+        myContext->OMSetBlendState(blend, nullptr, ~0u);
+        DrawFullscreen(color, aColor);
+        myContext->OMSetBlendState(nullptr, nullptr, ~0u);
+    };
+
+    const struct
+    {
+        const char* myName;
+        std::function<void()> myAfterClear;
+    } cases[] = {
+        {"a draw blended over it", [&] { DrawBlended({1, 0, 0, 0.5f}); }},
+        {"drawn through its other view",
+         [&] {
+             BindBackBuffer(false);
+             DrawBlended({0, 1, 0, 0.5f});
+         }},
+        {"cleared again", [&] { myContext->ClearRenderTargetView(mySrgbTarget, teal); }},
+        {"cleared through its linear view, then drawn through the sRGB one",
+         [&] {
+             BindBackBuffer(false);
+             myContext->ClearRenderTargetView(myLinearTarget, teal);
+             BindBackBuffer(true);
+             DrawBlended({0, 0, 1, 0.5f});
+         }},
+        {"read back at once", [] {}},
+        {"replaced by a copy", [&] { myContext->CopyResource(myBackBuffer, picture); }},
+        {"copied from", [&] { myContext->CopyResource(picture, myBackBuffer); }},
+        {"partly updated",
+         [&] { myContext->UpdateSubresource(myBackBuffer, 0, &corner, pattern.data(), SIZE * 4, 0); }},
+        {"a target sampled after it", [&] {
+             ID3D11RenderTargetView* targets[] = {otherTarget};
+             myContext->OMSetRenderTargets(1, targets, nullptr);
+             myContext->ClearRenderTargetView(otherTarget, teal);
+             BindBackBuffer(true);
+             myContext->PSSetShaderResources(0, 1, &otherView);
+             myContext->OMSetBlendState(blend, nullptr, ~0u);
+             DrawFullscreen(texture, {1, 1, 0, 0});
+             ID3D11ShaderResourceView* none = nullptr;
+             myContext->PSSetShaderResources(0, 1, &none);
+             myContext->OMSetBlendState(nullptr, nullptr, ~0u);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> frames[2][2];
+        for (const bool deferred : {true, false})
+        {
+            D3D11Test::SetColorClearDeferral(deferred);
+            BindBackBuffer(true);
+            myContext->ClearRenderTargetView(mySrgbTarget, lightGrey);
+            c.myAfterClear();
+            frames[deferred][0] = D3D11Test::ReadBackBuffer(mySwapChain);
+            frames[deferred][1] = D3D11Test::ReadTexture(picture);
+        }
+        D3D11Test::SetColorClearDeferral(true);
+        EXPECT_EQ(frames[1][0], frames[0][0]) << c.myName;
+        EXPECT_EQ(frames[1][1], frames[0][1]) << c.myName;
+    }
+
+    // The present shows a clear that nothing was drawn over.
+    D3D11Test::SetPresentCapture(true);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    BindBackBuffer(true);
+    myContext->ClearRenderTargetView(mySrgbTarget, green);
+    ASSERT_EQ(mySwapChain->Present(0, 0), S_OK);
+    D3D11Test::SetPresentCapture(false);
+    const std::vector<uint8_t> shown = D3D11Test::ReadLastPresent(mySwapChain);
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(shown.begin(), shown.begin() + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
 }
 
 TEST_F(ID3D11DeviceContextTest, ClearIgnoresWriteMaskAndScissorAndLeavesThemForDraws)
