@@ -149,17 +149,19 @@ BackdropCache::~BackdropCache()
 
 void BackdropCache::Reset()
 {
-    if (myHasKept && myKept.myTexture)
+    for (Kept& kept : myKept)
     {
-        myKept.myTexture->Release();
+        if (kept.myHasPicture && kept.myKey.myTexture)
+        {
+            kept.myKey.myTexture->Release();
+        }
+        if (kept.myTexture)
+        {
+            kept.myTexture->Release();
+        }
+        kept = Kept();
     }
-    myKept = Key();
-    myHasKept = false;
-    if (myKeptTexture)
-    {
-        myKeptTexture->Release();
-        myKeptTexture = nullptr;
-    }
+    myUseCount = 0;
 }
 
 bool BackdropCache::IsBackdrop(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord)
@@ -242,62 +244,83 @@ ID3D11Texture2D* BackdropCache::GetBackBufferTexture()
 
 bool BackdropCache::CopyKept()
 {
-    if (!myHasKept || !myKeptTexture || !(myCandidate == myKept))
+    for (Kept& kept : myKept)
     {
-        return false;
+        if (!kept.myHasPicture || !kept.myTexture || !(myCandidate == kept.myKey))
+        {
+            continue;
+        }
+        ID3D11Texture2D* backBuffer = GetBackBufferTexture();
+        if (!backBuffer)
+        {
+            return false;
+        }
+        DX11::Context->CopyResource(backBuffer, kept.myTexture);
+        backBuffer->Release();
+        kept.myLastUse = ++myUseCount;
+        return true;
     }
-    ID3D11Texture2D* backBuffer = GetBackBufferTexture();
-    if (!backBuffer)
-    {
-        return false;
-    }
-    DX11::Context->CopyResource(backBuffer, myKeptTexture);
-    backBuffer->Release();
-    return true;
+    return false;
 }
 
-bool BackdropCache::MakeKeptTexture(ID3D11Texture2D* aBackBuffer)
+bool BackdropCache::MakeKeptTexture(Kept& aKept, ID3D11Texture2D* aBackBuffer)
 {
     D3D11_TEXTURE2D_DESC desc{};
     aBackBuffer->GetDesc(&desc);
-    if (myKeptTexture)
+    if (aKept.myTexture)
     {
         D3D11_TEXTURE2D_DESC kept{};
-        myKeptTexture->GetDesc(&kept);
+        aKept.myTexture->GetDesc(&kept);
         if (kept.Width == desc.Width && kept.Height == desc.Height && kept.Format == desc.Format &&
             kept.MipLevels == desc.MipLevels && kept.ArraySize == desc.ArraySize)
         {
             return true;
         }
-        myKeptTexture->Release();
-        myKeptTexture = nullptr;
+        aKept.myTexture->Release();
+        aKept.myTexture = nullptr;
     }
     desc.Usage = D3D11_USAGE_DEFAULT;
     desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
     desc.CPUAccessFlags = 0;
     desc.MiscFlags = 0;
-    return DX11::Device && SUCCEEDED(DX11::Device->CreateTexture2D(&desc, nullptr, &myKeptTexture)) && myKeptTexture;
+    return DX11::Device && SUCCEEDED(DX11::Device->CreateTexture2D(&desc, nullptr, &aKept.myTexture)) &&
+           aKept.myTexture;
 }
 
 void BackdropCache::KeepDrawn()
 {
-    if (myHasKept && myKept.myTexture)
+    // Into the place of a picture under the same key, else an empty place, else the one copied longest ago.
+    Kept* place = &myKept[0];
+    for (Kept& kept : myKept)
     {
-        myKept.myTexture->Release();
+        if (kept.myHasPicture && kept.myKey == myCandidate)
+        {
+            place = &kept;
+            break;
+        }
+        if (!kept.myHasPicture ? place->myHasPicture : (place->myHasPicture && kept.myLastUse < place->myLastUse))
+        {
+            place = &kept;
+        }
     }
-    myHasKept = false;
-    myKept = Key();
+    if (place->myHasPicture && place->myKey.myTexture)
+    {
+        place->myKey.myTexture->Release();
+    }
+    place->myHasPicture = false;
+    place->myKey = Key();
     ID3D11Texture2D* backBuffer = GetBackBufferTexture();
     if (!backBuffer)
     {
         return;
     }
-    if (MakeKeptTexture(backBuffer))
+    if (MakeKeptTexture(*place, backBuffer))
     {
-        DX11::Context->CopyResource(myKeptTexture, backBuffer);
-        myKept = myCandidate;
-        myKept.myTexture->AddRef();
-        myHasKept = true;
+        DX11::Context->CopyResource(place->myTexture, backBuffer);
+        place->myKey = myCandidate;
+        place->myKey.myTexture->AddRef();
+        place->myHasPicture = true;
+        place->myLastUse = ++myUseCount;
     }
     backBuffer->Release();
 }

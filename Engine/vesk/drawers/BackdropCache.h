@@ -37,13 +37,19 @@ public:
     // drawer's default shader, would be the frame's backdrop; when it would, its key is taken for the two calls
     // below.
     bool IsBackdrop(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord);
-    // Copies the kept picture to the back buffer when it was kept under the key IsBackdrop took; false when it
+    // Copies the picture kept under the key IsBackdrop took to the back buffer; false when there is none and it
     // must be drawn.
     bool CopyKept();
-    // After the backdrop was drawn: keeps the back buffer's picture under the key IsBackdrop took.
+    // After the backdrop was drawn: keeps the back buffer's picture under the key IsBackdrop took, in place of
+    // the picture copied longest ago once KEPT_COUNT are kept.
     void KeepDrawn();
-    // Forgets the kept picture and releases what it holds.
+    // Forgets the kept pictures and releases what they hold.
     void Reset();
+
+    // Pictures kept at a time. A backdrop that stands at a moving camera far from the origin (the game's sky)
+    // keeps its picture, but the product of its transforms differs in the last bits from frame to frame as its
+    // position and the camera's round, cycling through a few values; each of them keeps a picture of its own.
+    static constexpr int KEPT_COUNT = 4;
 
 private:
     struct Key
@@ -66,14 +72,23 @@ private:
         bool operator==(const Key& aOther) const;
     };
 
+    // One kept picture: its key (holding a reference to the texture view it names) and a texture of the back
+    // buffer's format.
+    struct Kept
+    {
+        Key myKey;
+        bool myHasPicture = false;
+        ID3D11Texture2D* myTexture = nullptr;
+        uint64_t myLastUse = 0;
+    };
+
     // The back buffer's texture (one reference for the caller), or null.
     static ID3D11Texture2D* GetBackBufferTexture();
-    bool MakeKeptTexture(ID3D11Texture2D* aBackBuffer);
+    bool MakeKeptTexture(Kept& aKept, ID3D11Texture2D* aBackBuffer);
 
     Key myCandidate;
-    Key myKept;
-    bool myHasKept = false;
-    ID3D11Texture2D* myKeptTexture = nullptr;
+    Kept myKept[KEPT_COUNT];
+    uint64_t myUseCount = 0;
 };
 
 namespace BackdropTest

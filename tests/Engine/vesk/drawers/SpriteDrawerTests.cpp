@@ -376,6 +376,50 @@ TEST_F(SpriteBackdropTest, DrawnOnceThenCopiedWhileItsKeyHolds)
     EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1}));
 }
 
+TEST_F(SpriteBackdropTest, SeveralPicturesAreKeptAndTheOneCopiedLongestAgoMakesRoom)
+{
+    SpriteSharedData shared;
+    Sprite2DInstanceData backdrop = FullScreen();
+    const std::vector<SpriteQueueEntry> queue = {{&shared, &backdrop, 1}};
+    // Two keys taking turns, as a backdrop at a moving camera does: each is drawn once, then copied.
+    const float greens[2] = {0.4f, 0.45f};
+    std::vector<uint8_t> pictures[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        backdrop.myColor.g = greens[i];
+        pictures[i] = Frame({0.f, 0.f, 0.f, 1.f}, queue);
+        EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1})) << "drawn " << i;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            backdrop.myColor.g = greens[i];
+            EXPECT_EQ(Frame({1.f, 0.f, 0.f, 1.f}, queue), pictures[i]) << "round " << round << ", key " << i;
+            EXPECT_TRUE(InstancedDrawCounts().empty()) << "copied: round " << round << ", key " << i;
+            EXPECT_EQ(myCopies, 1u);
+        }
+    }
+    // One key more than there are places, in turn: each is drawn again, having made room for the others.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i <= BackdropCache::KEPT_COUNT; ++i)
+        {
+            backdrop.myColor.g = 0.5f + 0.05f * static_cast<float>(i);
+            Frame({0.f, 0.f, 0.f, 1.f}, queue);
+            EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1})) << "round " << round << ", key " << i;
+        }
+    }
+    // The last KEPT_COUNT of them are still kept.
+    for (int i = 1; i <= BackdropCache::KEPT_COUNT; ++i)
+    {
+        backdrop.myColor.g = 0.5f + 0.05f * static_cast<float>(i);
+        Frame({0.f, 0.f, 0.f, 1.f}, queue);
+        EXPECT_TRUE(InstancedDrawCounts().empty()) << "key " << i;
+    }
+}
+
 TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
 {
     // A texture the loader could not vouch for: its pixels are opaque, its flag is not set.
