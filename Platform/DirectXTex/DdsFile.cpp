@@ -112,6 +112,20 @@ bool Fail(std::string& aError, const char* aWhy)
     aError = aWhy;
     return false;
 }
+
+// Empties aImage but keeps the storage of its two lists, so a caller that reads file after file into one image
+// reuses memory the system has already handed out: fresh memory is mapped and zeroed page by page on first
+// touch, which on a virtual machine costs more than reading the file.
+void Reset(DdsImage& aImage)
+{
+    std::vector<uint8_t> bytes = std::move(aImage.myBytes);
+    std::vector<DdsSubresource> subresources = std::move(aImage.mySubresources);
+    bytes.clear();
+    subresources.clear();
+    aImage = DdsImage{};
+    aImage.myBytes = std::move(bytes);
+    aImage.mySubresources = std::move(subresources);
+}
 } // namespace
 
 bool IsBlockCompressed(uint32_t aFormat)
@@ -200,7 +214,7 @@ namespace
 bool ParseDdsLayout(std::span<const uint8_t> aHeader, uint64_t aHeaderSize, DdsImage& aImage, size_t& aDataOffset,
                     uint64_t& aDataSize, bool& aAddAlpha, std::string& aError)
 {
-    aImage = DdsImage{};
+    Reset(aImage);
     if (aHeader.size() < 4 + DDS_HEADER_SIZE || ReadU32(aHeader, 0) != DDS_MAGIC)
     {
         return Fail(aError, "not a DDS file");
@@ -325,7 +339,7 @@ bool ParseDdsLayout(std::span<const uint8_t> aHeader, uint64_t aHeaderSize, DdsI
             const uint64_t slicePitch = rowPitch * rows;
             if (slicePitch > UINT32_MAX)
             {
-                aImage = DdsImage{};
+                Reset(aImage);
                 return Fail(aError, "a level of 4 GiB or more does not fit the device's 32-bit pitches");
             }
             DdsSubresource sub;
@@ -342,7 +356,7 @@ bool ParseDdsLayout(std::span<const uint8_t> aHeader, uint64_t aHeaderSize, DdsI
     }
     if (offset > aHeaderSize - dataOffset)
     {
-        aImage = DdsImage{};
+        Reset(aImage);
         return Fail(aError, "pixel data runs past the end of the file");
     }
     aDataOffset = dataOffset;
@@ -382,7 +396,7 @@ bool ReadDdsImage(const std::filesystem::path& aPath, DdsImage& aImage, std::str
 {
     // The headers first, then the pixels straight into the image: a texture of the main level is read once and
     // copied nowhere on its way to the device.
-    aImage = DdsImage{};
+    Reset(aImage);
     const std::filesystem::path path = WinFS::ResolveOnDisk(aPath);
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error); // fails for folders
@@ -407,7 +421,7 @@ bool ReadDdsImage(const std::filesystem::path& aPath, DdsImage& aImage, std::str
     if (!file.seekg(static_cast<std::streamoff>(dataOffset)) ||
         !file.read(reinterpret_cast<char*>(aImage.myBytes.data()), static_cast<std::streamsize>(dataSize)))
     {
-        aImage = DdsImage{};
+        Reset(aImage);
         return Fail(aError, "file does not read");
     }
     if (addAlpha)

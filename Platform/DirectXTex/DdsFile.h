@@ -69,6 +69,8 @@ uint32_t ApplySrgbFlags(uint32_t aFormat, unsigned int aFlags);
 
 // Parses a whole file's bytes. On failure returns false and says why in aError.
 bool ParseDdsImage(std::span<const uint8_t> aFile, DdsImage& aImage, std::string& aError);
+// Reads into aImage, reusing the storage aImage already holds (read file after file into one image to spare
+// the system handing out and zeroing fresh memory for each).
 bool ReadDdsImage(const std::filesystem::path& aPath, DdsImage& aImage, std::string& aError);
 
 // Writes a DX9-style header for 28/87 (pixel masks) and BC1-BC3 (FourCC), a DX10 header for everything else.

@@ -88,6 +88,8 @@ size_t TextureManager::KeyHash::operator()(const std::string& aKey) const
     return static_cast<size_t>(Fnv1a64(aKey));
 }
 
+TextureManager::TextureManager() = default;
+
 TextureManager::~TextureManager()
 {
     // What was read ahead for this manager's loads is of no use to another.
@@ -229,7 +231,11 @@ ID3D11ShaderResourceView* TextureManager::LoadView(const std::string& aResolvedP
     ID3D11ShaderResourceView* view = nullptr;
     // A DDS file read ahead on another thread is uploaded as it was read; otherwise it is read here, so its
     // texels can be looked into as the read-ahead ones were.
-    DirectX::DdsImage dds;
+    if (!myReadImage)
+    {
+        myReadImage = std::make_unique<DirectX::DdsImage>();
+    }
+    DirectX::DdsImage& dds = *myReadImage;
     TexelFacts readAheadFacts;
     std::string error;
     if (TexturePreloader::Take(aResolvedPath, dds, readAheadFacts))

@@ -9,6 +9,11 @@
 #include <string>
 #include <unordered_map>
 
+namespace DirectX
+{
+struct DdsImage;
+}
+
 namespace Orv
 {
 struct TargaImage;
@@ -19,7 +24,7 @@ public:
     // The running total of start timings (StartTimings) that every texture load adds its time to.
     static constexpr const char* TEXTURE_LOADS_TIMING = "texture loads";
 
-    TextureManager() = default;
+    TextureManager();
     ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
@@ -60,5 +65,8 @@ private:
     ID3D11ShaderResourceView* myErrorView = nullptr;
     ID3D11ShaderResourceView* myFlatNormalView = nullptr;
     std::unique_ptr<Texture> myWhiteSquare;
+    // The image every DDS file is read into on its way to the device, kept from load to load: its memory is
+    // already mapped, where a fresh buffer for each file would have the system map and zero it page by page.
+    std::unique_ptr<DirectX::DdsImage> myReadImage;
 };
 } // namespace Orv

@@ -186,6 +186,8 @@ TEST(ParseDdsImage, ReadsEachLayoutBackAsWritten)
          {16, 4, 16, 4, 16, 4, 16, 4, 16, 4, 16, 4}},
         {"cube BC1 via DX10", MakeImage(DdsFormat::BC1_UNORM_SRGB, 4, 4, 1, true), {8, 8, 8, 8, 8, 8}},
     };
+    // One image every case is also read into, holding the case before: reading reuses its storage.
+    DdsImage reused;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.myName);
@@ -199,6 +201,12 @@ TEST(ParseDdsImage, ReadsEachLayoutBackAsWritten)
         ASSERT_TRUE(ReadDdsImage(folder.GetPath() / "image.dds", read, error)) << error;
         EXPECT_EQ(read.myBytes, parsed.myBytes);
         EXPECT_EQ(read.mySubresources.size(), parsed.mySubresources.size());
+        ASSERT_TRUE(ReadDdsImage(folder.GetPath() / "image.dds", reused, error)) << error;
+        EXPECT_EQ(reused.myBytes, parsed.myBytes);
+        EXPECT_EQ(reused.mySubresources.size(), parsed.mySubresources.size());
+        EXPECT_EQ(reused.myMipLevels, parsed.myMipLevels);
+        EXPECT_EQ(reused.myIsCubeMap, parsed.myIsCubeMap);
+        EXPECT_EQ(reused.myArraySize, parsed.myArraySize);
         EXPECT_EQ(parsed.myFormat, c.myImage.myFormat);
         EXPECT_EQ(parsed.myWidth, c.myImage.myWidth);
         EXPECT_EQ(parsed.myHeight, c.myImage.myHeight);
@@ -277,12 +285,16 @@ TEST(ParseDdsImage, RefusesBrokenAndUnsupportedFiles)
         EXPECT_FALSE(ParseDdsImage(c.myFile, parsed, error));
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(parsed.myBytes.empty());
-        // The file reader refuses the same files.
+        // The file reader refuses the same files, and leaves an image that held a good one empty.
+        const std::filesystem::path goodFile = folder.Write("good.dds", std::string(good.begin(), good.end()));
+        ASSERT_TRUE(ReadDdsImage(goodFile, parsed, error)) << error;
         const std::filesystem::path file = folder.Write("broken.dds", std::string(c.myFile.begin(), c.myFile.end()));
         error.clear();
         EXPECT_FALSE(ReadDdsImage(file, parsed, error));
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(parsed.myBytes.empty());
+        EXPECT_TRUE(parsed.mySubresources.empty());
+        EXPECT_EQ(parsed.myWidth, 0u);
     }
     std::string error;
     DdsImage missing;
