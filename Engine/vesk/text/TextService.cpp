@@ -75,17 +75,19 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
         return font;
     }
     // The entry is written before the load; a failed load leaves it expired for the next request to replace. The
-    // builder sizes and clears the atlas pixels itself.
+    // builder sizes and clears the atlas pixels itself, in the storage the last build left.
     auto font = std::make_shared<InternalTextAndFontData>();
     cached = font;
     font->myFontSize = aSize;
     font->myKey = key;
     StartTimings::Steps steps;
+    font->myAtlasPixels.swap(myAtlasScratch);
     if (resolved.empty() || !FontAtlasBuilder::Build(myLibrary, resolved, aSize, aBorder, *font, HelperThreads()))
     {
+        myAtlasScratch.swap(font->myAtlasPixels);
         return nullptr;
     }
-    TrimAtlasToGlyphs(*font);
+    TrimAtlasToGlyphs(*font, &myAtlasScratch);
     if (steps.IsEnabled())
     {
         steps.SetPrefix("font " + aPath + " " + std::to_string(aSize) + " border " + std::to_string(aBorder) + ": ");
@@ -103,7 +105,7 @@ std::shared_ptr<InternalTextAndFontData> TextService::GetOrLoadFont(const std::s
     return font;
 }
 
-void TextService::TrimAtlasToGlyphs(InternalTextAndFontData& aFont)
+void TextService::TrimAtlasToGlyphs(InternalTextAndFontData& aFont, std::vector<uint32_t>* aFullAtlas)
 {
     constexpr int SIZE = InternalTextAndFontData::ATLAS_SIZE;
     if (aFont.myAtlasPixels.size() != static_cast<size_t>(SIZE) * SIZE)
@@ -142,8 +144,13 @@ void TextService::TrimAtlasToGlyphs(InternalTextAndFontData& aFont)
         glyph.myUVMinY *= scale;
         glyph.myUVMaxY *= scale;
     }
-    aFont.myAtlasPixels.resize(static_cast<size_t>(SIZE) * static_cast<size_t>(height));
-    aFont.myAtlasPixels.shrink_to_fit();
+    std::vector<uint32_t> rows(aFont.myAtlasPixels.begin(),
+                               aFont.myAtlasPixels.begin() + static_cast<std::ptrdiff_t>(SIZE) * height);
+    if (aFullAtlas != nullptr)
+    {
+        *aFullAtlas = std::move(aFont.myAtlasPixels);
+    }
+    aFont.myAtlasPixels = std::move(rows);
     aFont.myAtlasWidth = SIZE;
     aFont.myAtlasHeight = height;
 }

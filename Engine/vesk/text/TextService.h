@@ -46,8 +46,9 @@ public:
 
     // Cuts a built 1024 x 1024 atlas down to the rows its glyphs use, rounded up to a power of two, and rescales
     // the glyphs' v coordinates to the shorter atlas: uploading, clearing and mip generation then cost a fraction,
-    // and every draw samples the same texels as from the full atlas.
-    static void TrimAtlasToGlyphs(InternalTextAndFontData& aFont);
+    // and every draw samples the same texels as from the full atlas. The rows kept are copied out; with
+    // aFullAtlas the full-size pixels go there for the next build instead of being freed.
+    static void TrimAtlasToGlyphs(InternalTextAndFontData& aFont, std::vector<uint32_t>* aFullAtlas = nullptr);
     // Uploads the atlas pixels (myAtlasWidth x myAtlasHeight, 1024 x 1024 when neither is set) into a mipmapped
     // texture and gives the font its texture handle.
     static bool CreateAtlasTexture(InternalTextAndFontData& aFont);
@@ -65,5 +66,8 @@ private:
     // Text::PLACEHOLDER_FONT, kept loaded for the service's life once loaded.
     std::shared_ptr<InternalTextAndFontData> myPlaceholderFont;
     std::unordered_map<std::string, std::weak_ptr<InternalTextAndFontData>, KeyHash> myFontCache;
+    // The full-size atlas each font is built in, handed from build to build: fresh memory is mapped and zeroed by
+    // the system page by page on first touch, and on a virtual machine that cost most of a font's build.
+    std::vector<uint32_t> myAtlasScratch;
 };
 } // namespace Orv

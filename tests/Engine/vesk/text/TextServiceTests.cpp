@@ -69,6 +69,30 @@ TEST_F(TextServiceTest, FontsAreSharedByPathSizeAndBorderAndRebuiltOnceReleased)
     EXPECT_NE(Service().GetOrLoadFont(FONT, 20, 0), nullptr);
 }
 
+// Each font is built in the full-size atlas the one before it left: a font built after a larger and a bordered one
+// has the atlas and glyphs of the same font built by a service of its own, and the full-size atlas is not kept.
+TEST_F(TextServiceTest, AFontBuiltAfterOthersIsTheFontBuiltAlone)
+{
+    TextService alone;
+    ASSERT_EQ(alone.Init(), 0);
+    const auto expected = alone.GetOrLoadFont(FONT, 14, 0);
+    ASSERT_TRUE(expected);
+    TextService service;
+    ASSERT_EQ(service.Init(), 0);
+    const auto large = service.GetOrLoadFont(FONT, 60, 0);
+    const auto bordered = service.GetOrLoadFont(FONT, 30, 3);
+    const auto built = service.GetOrLoadFont(FONT, 14, 0);
+    ASSERT_TRUE(large && bordered && built);
+    EXPECT_EQ(built->myAtlasHeight, expected->myAtlasHeight);
+    EXPECT_TRUE(built->myAtlasPixels == expected->myAtlasPixels);
+    EXPECT_EQ(built->myAtlasPixels.capacity(), built->myAtlasPixels.size());
+    for (int c = 32; c < 256; ++c)
+    {
+        EXPECT_EQ(built->myGlyphs[c].myUVMinY, expected->myGlyphs[c].myUVMinY) << c;
+        EXPECT_EQ(built->myGlyphs[c].myUVMaxX, expected->myGlyphs[c].myUVMaxX) << c;
+    }
+}
+
 // Every UI text is built on the placeholder font before it takes its own, so the service keeps that one loaded:
 // dropping the last text on it does not free its atlas (a canvas load would otherwise rebuild it per text).
 TEST_F(TextServiceTest, ThePlaceholderFontStaysLoadedWithoutHolders)
