@@ -12,6 +12,7 @@
 #include "vesk/settings/Settings.h"
 
 #include "Win32/ConsoleInput.h"
+#include "Win32/ProcessMemory.h"
 #include "Win32/Win32Messages.h"
 #include "Win32/Win32Window.h"
 
@@ -22,6 +23,12 @@
 
 namespace
 {
+// What the game keeps in memory once the main level is loaded, most of it textures and render targets: asked for
+// as the process's working set before anything is created, so that on a system that maps memory on first touch
+// the start and the level's load do not wait page by page for it (ProcessMemory.h).
+constexpr SIZE_T WORKING_SET_MINIMUM = SIZE_T{384} << 20;
+constexpr SIZE_T WORKING_SET_MAXIMUM = SIZE_T{2048} << 20;
+
 LRESULT GameWindowHook(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam)
 {
     GameServices::GetInstance();
@@ -215,6 +222,7 @@ bool Play(char** aArgv)
 bool Go(char** aArgv)
 {
     FreeConsole();
+    SetProcessWorkingSetSize(GetCurrentProcess(), WORKING_SET_MINIMUM, WORKING_SET_MAXIMUM);
     const bool settingsLoaded = LoadGameSettings();
     Orv::EngineCreateParameters& parameters = Orv::GetEngineCreateParameters();
     parameters.myWindowProcCallback = &GameWindowHook;
