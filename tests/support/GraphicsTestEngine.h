@@ -24,9 +24,15 @@ public:
     static constexpr unsigned int WIDTH = 320;
     static constexpr unsigned int HEIGHT = 240;
 
+    // At WIDTH x HEIGHT unless a suite asks for another size (PixelFromBottom reads frames of the default size).
+    explicit GraphicsTestEngine(unsigned int aWidth = WIDTH, unsigned int aHeight = HEIGHT)
+        : myWidth(aWidth), myHeight(aHeight)
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(myEngine.Start(WIDTH, HEIGHT, ORV_GENERATED_DIR));
+        ASSERT_TRUE(myEngine.Start(myWidth, myHeight, ORV_GENERATED_DIR));
         ourDX11 = myEngine.GetDX11();
     }
 
@@ -54,6 +60,8 @@ public:
 
 private:
     static inline DX11* ourDX11 = nullptr;
+    unsigned int myWidth;
+    unsigned int myHeight;
     OffscreenEngine myEngine;
 };
 
@@ -88,13 +96,16 @@ inline std::vector<UINT> InstancedDrawCounts()
 }
 
 // A suite with a device of its own, made before its first test and gone after its last, so the binary's other
-// suites do not wait for it: derive the suite's fixture from this (over another fixture when it has one).
-template <class Base = testing::Test> class GraphicsTestSuite : public Base
+// suites do not wait for it: derive the suite's fixture from this (over another fixture when it has one), at the
+// default size or at the size the suite names.
+template <class Base = testing::Test, unsigned int Width = GraphicsTestEngine::WIDTH,
+          unsigned int Height = GraphicsTestEngine::HEIGHT>
+class GraphicsTestSuite : public Base
 {
 protected:
     static void SetUpTestSuite()
     {
-        ourEngine = std::make_unique<GraphicsTestEngine>();
+        ourEngine = std::make_unique<GraphicsTestEngine>(Width, Height);
         ourEngine->SetUp();
     }
 

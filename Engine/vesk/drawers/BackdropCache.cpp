@@ -164,12 +164,19 @@ void BackdropCache::Reset()
     myUseCount = 0;
 }
 
-bool BackdropCache::IsBackdrop(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord)
+bool BackdropCache::MayPaintEveryPixel(const SpriteSharedData& aSharedData)
+{
+    const Texture* texture = GetColorTexture(aSharedData);
+    return !aSharedData.myCustomShader && texture && texture->IsOpaque() && texture->GetShaderResourceView();
+}
+
+bool BackdropCache::PaintsEveryPixel(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord,
+                                     bool aDepthHoldsClear, Matrix4x4* aClipTransform)
 {
     const GraphicsStateStack* stack = FindGraphicsStateStack();
-    const Texture* texture = GetColorTexture(aSharedData);
-    if (!stack || aSharedData.myCustomShader || !texture || !texture->IsOpaque() || !texture->GetShaderResourceView() ||
-        aRecord.myColor.w != 1.f || !DX11::IsBackBufferUntouched())
+    if (!stack || !MayPaintEveryPixel(aSharedData) || aRecord.myColor.w != 1.f || !DX11::BackBuffer ||
+        DX11::BackBuffer->IsEmpty() ||
+        RenderTarget::GetActiveRenderTargetView() != DX11::BackBuffer->GetRenderTargetView())
     {
         return false;
     }
@@ -183,8 +190,11 @@ bool BackdropCache::IsBackdrop(const SpriteSharedData& aSharedData, const Sprite
     {
         return false;
     }
+    // Without the depth buffer's contents known (a clear to -1 stands for that: nothing passes against it), only
+    // a test every fragment passes will do.
     const float clearDepth = DX11::BackBufferDepth ? DX11::BackBufferDepth->GetLastClearDepth() : 1.f;
-    const float depthLimit = RenderTarget::GetActiveDepthStencilView() ? GetDepthLimit(depth, clearDepth) : 1.f;
+    const float depthLimit =
+        RenderTarget::GetActiveDepthStencilView() ? GetDepthLimit(depth, aDepthHoldsClear ? clearDepth : -1.f) : 1.f;
     Matrix4x4 instance;
     for (int row = 0; row < 4; ++row)
     {
@@ -201,6 +211,24 @@ bool BackdropCache::IsBackdrop(const SpriteSharedData& aSharedData, const Sprite
     {
         return false;
     }
+    if (aClipTransform)
+    {
+        *aClipTransform = clipTransform;
+    }
+    return true;
+}
+
+bool BackdropCache::IsBackdrop(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord)
+{
+    Matrix4x4 clipTransform;
+    if (!DX11::IsBackBufferUntouched() || !PaintsEveryPixel(aSharedData, aRecord, true, &clipTransform))
+    {
+        return false;
+    }
+    const GraphicsState& state = FindGraphicsStateStack()->GetLastApplied();
+    const Texture* texture = GetColorTexture(aSharedData);
+    const float clearDepth = DX11::BackBufferDepth ? DX11::BackBufferDepth->GetLastClearDepth() : 1.f;
+    const Vector2ui size = DX11::BackBuffer->GetSize();
     myCandidate = Key();
     myCandidate.myTexture = texture->GetShaderResourceView();
     myCandidate.myClipTransform = clipTransform;

@@ -33,6 +33,16 @@ public:
     BackdropCache(const BackdropCache&) = delete;
     BackdropCache& operator=(const BackdropCache&) = delete;
 
+    // Whether the one instance aRecord (as written for the GPU) with aSharedData, drawn now with the drawer's
+    // default shader under the bound states into the back buffer, paints every pixel of it with an opaque
+    // colour whatever the pixel held: the picture it leaves depends on nothing drawn before it. aDepthHoldsClear
+    // says the depth buffer still holds its last clear; without that, only a depth test every fragment passes
+    // will do. aClipTransform, when given, receives the instance transform times the view times the projection.
+    // The part of that test that holds for a whole batch: the default shader with a colour texture whose every
+    // texel is opaque.
+    static bool MayPaintEveryPixel(const SpriteSharedData& aSharedData);
+    static bool PaintsEveryPixel(const SpriteSharedData& aSharedData, const SpriteInstanceBufferData& aRecord,
+                                 bool aDepthHoldsClear, Matrix4x4* aClipTransform = nullptr);
     // Whether a batch of the one instance aRecord (as written for the GPU) with aSharedData, drawn now with the
     // drawer's default shader, would be the frame's backdrop; when it would, its key is taken for the two calls
     // below.

@@ -26,7 +26,9 @@ constexpr UINT QUAD_VERTEX_COUNT = 6;
 bool gSkipsClearInstances = true;
 bool gKeepsBackdrops = true;
 bool gSkipsWhiteTextures = true;
+bool gLeavesOutCovered = true;
 uint64_t gColorShaderDraws = 0;
+uint64_t gCoveredInstances = 0;
 
 // Whether the bound blend and depth states leave every target as it was for a fragment of source alpha 0.
 bool BoundStatesKeepTargetAtZeroAlpha()
@@ -57,6 +59,44 @@ bool DrawsWhite(const SpriteSharedData& aSharedData)
     Engine* engine = Engine::GetInstance();
     const TextureManager* textures = engine ? engine->GetTextureManager() : nullptr;
     return textures && textures->GetWhiteTexture() && textures->GetWhiteTexture()->IsWhite();
+}
+
+template <typename Instance> Instance* InstancesOf(const SpriteQueueEntry& aEntry)
+{
+    if constexpr (std::is_same_v<Instance, Sprite2DInstanceData>)
+    {
+        return aEntry.my2DInstances;
+    }
+    else
+    {
+        return aEntry.my3DInstances;
+    }
+}
+
+// Later entries of the world queue sit a little nearer: while aWrite runs, the first instance of the entry at
+// place aPlace has 0.01 per place added to its z (element (4, 3)). The caller's value is written back as it was,
+// not recomputed, so rounding cannot move it.
+template <typename Write> void AtPlaceDepth(const SpriteQueueEntry& aEntry, size_t aPlace, Write&& aWrite)
+{
+    constexpr int Z = 14;
+    Sprite3DInstanceData* instances = aEntry.my3DInstances;
+    const float savedZ = instances->myTransform[Z];
+    instances->myTransform[Z] = savedZ + 0.01f * static_cast<float>(aPlace);
+    aWrite();
+    instances->myTransform[Z] = savedZ;
+}
+
+// The GPU record of instance aIndex of the queue entry at place aPlace, as its batch writes it.
+void WriteQueuedRecord(const SpriteQueueEntry& aEntry, size_t, size_t aIndex, const Matrix4x4& aTransform,
+                       SpriteInstanceBufferData& aRecord, const Sprite2DInstanceData*)
+{
+    WriteSpriteInstance(aEntry.my2DInstances[aIndex], aIndex, aTransform, aRecord);
+}
+
+void WriteQueuedRecord(const SpriteQueueEntry& aEntry, size_t aPlace, size_t aIndex, const Matrix4x4& aTransform,
+                       SpriteInstanceBufferData& aRecord, const Sprite3DInstanceData*)
+{
+    AtPlaceDepth(aEntry, aPlace, [&] { WriteSpriteInstance(aEntry.my3DInstances[aIndex], aTransform, aRecord); });
 }
 
 const Matrix4x4& GetStateTransform()
@@ -196,14 +236,15 @@ void SpriteBatchScope::Commit()
     }
 }
 
-template <typename Instance> void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount)
+template <typename Instance>
+void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount, size_t aFirst)
 {
     if (!ORV_ASSERT(myInstanceCount < BATCH_SIZE))
     {
         return;
     }
     const Matrix4x4& transform = GetStateTransform();
-    for (size_t i = 0; i < aCount; ++i)
+    for (size_t i = aFirst; i < aCount; ++i)
     {
         // A closed scope, or one whose map failed, drops what is drawn into it.
         if (myMappedInstances == nullptr)
@@ -236,17 +277,17 @@ template <typename Instance> void SpriteBatchScope::DrawInstances(const Instance
 
 void SpriteBatchScope::Draw(const Sprite2DInstanceData* aInstances, size_t aCount)
 {
-    DrawInstances(aInstances, aCount);
+    DrawInstances(aInstances, aCount, 0);
 }
 
 void SpriteBatchScope::Draw(const Sprite2DInstanceData& aInstance)
 {
-    DrawInstances(&aInstance, 1);
+    DrawInstances(&aInstance, 1, 0);
 }
 
 void SpriteBatchScope::Draw(const Sprite3DInstanceData* aInstances, size_t aCount)
 {
-    DrawInstances(aInstances, aCount);
+    DrawInstances(aInstances, aCount, 0);
 }
 
 SpriteDrawer::SpriteDrawer() = default;
@@ -336,8 +377,47 @@ Sprite2DInstanceData* SpriteDrawer::StoreFrameInstance(const Sprite2DInstanceDat
     return &myFrameInstances.emplace_back(aInstance);
 }
 
-template <typename DrawEntry> void SpriteDrawer::DrawRuns(std::vector<SpriteQueueEntry>& aQueue, DrawEntry&& aDrawEntry)
+template <typename Instance>
+void SpriteDrawer::FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t& aEntry,
+                             size_t& aInstance) const
 {
+    // Nothing has drawn since the clears when the queue starts with the frame: the depth buffer holds its clear.
+    const bool depthHoldsClear = DX11::IsBackBufferUntouched();
+    const Matrix4x4& transform = GetStateTransform();
+    for (size_t place = aQueue.size(); place-- > aFrom;)
+    {
+        const SpriteQueueEntry& entry = aQueue[place];
+        if (entry.mySharedData == nullptr || !entry.HasInstances() ||
+            !BackdropCache::MayPaintEveryPixel(*entry.mySharedData))
+        {
+            continue;
+        }
+        const Instance* instances = InstancesOf<Instance>(entry);
+        for (size_t index = entry.myInstanceCount; index-- > 0;)
+        {
+            if (instances[index].myIsHidden || instances[index].myColor.a != 1.f)
+            {
+                continue;
+            }
+            SpriteInstanceBufferData record{};
+            WriteQueuedRecord(entry, place, index, transform, record, instances);
+            if (BackdropCache::PaintsEveryPixel(*entry.mySharedData, record, depthHoldsClear))
+            {
+                aEntry = place;
+                aInstance = index;
+                return;
+            }
+        }
+    }
+}
+
+template <typename Instance> void SpriteDrawer::DrawRuns(std::vector<SpriteQueueEntry>& aQueue)
+{
+    // Drawing starts at the queue's last sprite that paints every pixel opaquely (see the top of the header),
+    // decided once the first batch has bound the states the whole queue draws with, before anything draws.
+    size_t coverEntry = 0;
+    size_t coverInstance = 0;
+    bool searched = false;
     // Runs of entries with the same shared-data record (its address) share one batch.
     for (size_t i = 0; i < aQueue.size();)
     {
@@ -350,11 +430,34 @@ template <typename DrawEntry> void SpriteDrawer::DrawRuns(std::vector<SpriteQueu
         const SpriteSharedData* shared = first.mySharedData;
         SpriteBatchScope scope;
         BeginBatch(scope, *shared);
+        if (!searched && scope.IsOpen())
+        {
+            searched = true;
+            if (gLeavesOutCovered)
+            {
+                FindCover<Instance>(aQueue, i, coverEntry, coverInstance);
+                for (size_t place = i; place < coverEntry; ++place)
+                {
+                    gCoveredInstances += aQueue[place].HasInstances() ? aQueue[place].myInstanceCount : 0;
+                }
+                gCoveredInstances += coverInstance;
+            }
+        }
         for (; i < aQueue.size() && aQueue[i].mySharedData == shared; ++i)
         {
-            if (aQueue[i].HasInstances())
+            const SpriteQueueEntry& entry = aQueue[i];
+            if (!entry.HasInstances() || i < coverEntry)
             {
-                aDrawEntry(scope, aQueue[i], i);
+                continue;
+            }
+            const size_t from = i == coverEntry ? coverInstance : 0;
+            if constexpr (std::is_same_v<Instance, Sprite2DInstanceData>)
+            {
+                scope.DrawInstances(entry.my2DInstances, entry.myInstanceCount, from);
+            }
+            else
+            {
+                AtPlaceDepth(entry, i, [&] { scope.DrawInstances(entry.my3DInstances, entry.myInstanceCount, from); });
             }
         }
     }
@@ -381,9 +484,7 @@ void SpriteDrawer::DrawQueued2D()
     }
 
     SortSpriteQueue2D(my2DQueue);
-    DrawRuns(my2DQueue, [](SpriteBatchScope& aScope, const SpriteQueueEntry& aEntry, size_t) {
-        aScope.Draw(aEntry.my2DInstances, aEntry.myInstanceCount);
-    });
+    DrawRuns<Sprite2DInstanceData>(my2DQueue);
 
     if (stack)
     {
@@ -400,16 +501,7 @@ void SpriteDrawer::DrawQueued3D()
         return;
     }
     SortSpriteQueue3D(my3DQueue);
-    DrawRuns(my3DQueue, [](SpriteBatchScope& aScope, const SpriteQueueEntry& aEntry, size_t aIndex) {
-        constexpr int Z = 14; // element (4, 3)
-        // Later entries sit a little nearer. The caller's value is written back as it was, not recomputed, so
-        // rounding cannot move it.
-        Sprite3DInstanceData* instances = aEntry.my3DInstances;
-        const float savedZ = instances->myTransform[Z];
-        instances->myTransform[Z] = savedZ + 0.01f * static_cast<float>(aIndex);
-        aScope.Draw(instances, aEntry.myInstanceCount);
-        instances->myTransform[Z] = savedZ;
-    });
+    DrawRuns<Sprite3DInstanceData>(my3DQueue);
     my3DQueue.clear();
 }
 
@@ -420,6 +512,7 @@ void SetShortcuts(bool aOn)
     gSkipsClearInstances = aOn;
     gKeepsBackdrops = aOn;
     gSkipsWhiteTextures = aOn;
+    gLeavesOutCovered = aOn;
 }
 
 void SetSkipsClearInstances(bool aOn)
@@ -437,14 +530,24 @@ void SetSkipsWhiteTextures(bool aOn)
     gSkipsWhiteTextures = aOn;
 }
 
+void SetLeavesOutCovered(bool aOn)
+{
+    gLeavesOutCovered = aOn;
+}
+
 bool AreShortcutsOn()
 {
-    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures;
+    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered;
 }
 
 uint64_t GetColorShaderDrawCount()
 {
     return gColorShaderDraws;
+}
+
+uint64_t GetCoveredInstanceCount()
+{
+    return gCoveredInstances;
 }
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -1,7 +1,7 @@
 // Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
 // batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
 //
-// Three deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
+// Four deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
 // changing a pixel:
 // - An instance whose colour alpha is 0 is left out of its batch, as a hidden one is, while the default shader
 //   draws it (its output alpha is then 0) under a bound blend state that leaves the target as it was for a
@@ -16,6 +16,14 @@
 //   without sampling: the texture would give exactly 1 in every channel wherever it is sampled, and 1 times the
 //   colour is the colour. A full-screen fade or dimming layer then costs its blend alone, not its texture
 //   fetches as well. Draws, instances and states stay as they were; only the pixel shader differs.
+// - A queue is drawn from its last sprite that paints every pixel of the back buffer with an opaque colour
+//   whatever the pixel held (BackdropCache::PaintsEveryPixel: the default shader, an opaque texture at colour
+//   alpha 1, a blend that then writes the source as it stands, no depth written by the queue and a depth test
+//   every fragment passes): the sprites sorted before it, the queue's earlier instances, cannot show. They are
+//   left out as hidden ones are; this departs from the literal instance counts in the same way (batches before
+//   it still make their one empty draw). The states are the same for the whole queue (batches only bind
+//   shaders and textures). A picture shown over earlier ones that stay underneath (an intro's slides) then
+//   costs one full-screen pass, and being the frame's first draw it may be kept as its backdrop.
 #pragma once
 
 #include "vesk/drawers/BackdropCache.h"
@@ -61,7 +69,8 @@ private:
     void Close();
     void UnmapInstances();
     // Writes the visible instances, flushing every BATCH_SIZE; 2D records take their array index for depth.
-    template <typename Instance> void DrawInstances(const Instance* aInstances, size_t aCount);
+    // From instance aFirst on, keeping each instance's index in its array.
+    template <typename Instance> void DrawInstances(const Instance* aInstances, size_t aCount, size_t aFirst);
     // Counts one instance and flushes a full batch.
     void Commit();
 
@@ -108,8 +117,12 @@ private:
 
     // Closes the open batch when its scope closes.
     void EndBatch();
-    // Draws every run of aQueue (in its order) that has shared data and instances.
-    template <typename DrawEntry> void DrawRuns(std::vector<SpriteQueueEntry>& aQueue, DrawEntry&& aDrawEntry);
+    // Draws every run of aQueue (in its order) that has shared data and instances, of 2D or 3D instances.
+    template <typename Instance> void DrawRuns(std::vector<SpriteQueueEntry>& aQueue);
+    // The place (entry, instance) of the last sprite of aQueue from entry aFrom on that paints every pixel of the
+    // back buffer opaquely under the bound states; aEntry and aInstance stay as they are when none does.
+    template <typename Instance>
+    void FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t& aEntry, size_t& aInstance) const;
 
     ID3D11Buffer* myQuadVertexBuffer = nullptr;
     ID3D11Buffer* myInstanceBuffer = nullptr;
@@ -126,16 +139,19 @@ private:
 
 namespace SpriteDrawerTest
 {
-// Turns the three choices at the top of this file off (false) and on again, together or one at a time, so tests
+// Turns the four choices at the top of this file off (false) and on again, together or one at a time, so tests
 // can show that frames come out the same either way and benchmarks can time each. On unless a test says
 // otherwise.
 void SetShortcuts(bool aOn);
 void SetSkipsClearInstances(bool aOn);
 void SetKeepsBackdrops(bool aOn);
 void SetSkipsWhiteTextures(bool aOn);
+void SetLeavesOutCovered(bool aOn);
 bool AreShortcutsOn();
 // Draws of at least one instance made with the colour shader in place of a white texture since the process
 // started.
 uint64_t GetColorShaderDrawCount();
+// Queued instances left out under a later opaque full-screen sprite since the process started.
+uint64_t GetCoveredInstanceCount();
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -1,8 +1,10 @@
 // The real main level's frames drawn with the renderer's shortcuts and without them: instances of colour alpha 0 left
 // out, the depth test left to the pixel shader while the depth buffer holds its clear, the colour clear left until it
-// is needed, the sky kept and copied, and white textures drawn as their colour without sampling. Every frame of a
-// scripted visit (the meadow with an NPC talking, the pause menu, the rain, the night, the cave, a level select's fade
-// out and in) is drawn both ways from the same game state and read back; the two must be the same bytes.
+// is needed, the sky kept and copied, white textures drawn as their colour without sampling, and what a later opaque
+// full-screen sprite covers left out. Every frame of a scripted visit (the meadow with an NPC talking, the pause menu,
+// the rain, the night, the cave, a level select's fade out and in, then the intro watched to its end, each slide over
+// the ones before, and its fade into the level) is drawn both ways from the same game state and read back; the two
+// must be the same bytes.
 #include "GameTestSupport.h"
 #include "GraphicsSuite.h"
 #include "player/PlayerRig.h"
@@ -41,7 +43,12 @@ namespace fs = std::filesystem;
 
 constexpr float STEP = 1.0f / 64.0f;
 
-class GameWorldFrames : public GraphicsSuite<GameFixture>
+// The game's own shape (16:9), so full-screen pictures fill the frame as they do in the game, instead of standing
+// between bars as they do at the default test size's 4:3.
+constexpr unsigned int FRAME_WIDTH = 384;
+constexpr unsigned int FRAME_HEIGHT = 216;
+
+class GameWorldFrames : public GraphicsSuite<GameFixture, FRAME_WIDTH, FRAME_HEIGHT>
 {
 protected:
     void SetUp() override
@@ -115,11 +122,13 @@ protected:
             GraphicsTestEngine::BeginFrame(clear);
             const uint64_t copies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource);
             const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();
+            const uint64_t covered = Orv::SpriteDrawerTest::GetCoveredInstanceCount();
             myWorld.Render();
             if (shortcuts)
             {
                 myCopies += D3D11Test::GetCallCount(D3D11Test::Call::CopyResource) - copies;
                 myColorDraws += Orv::SpriteDrawerTest::GetColorShaderDrawCount() - colorDraws;
+                myCovered += Orv::SpriteDrawerTest::GetCoveredInstanceCount() - covered;
             }
             frames[shortcuts ? 0 : 1] = GraphicsTestEngine::ReadFrame();
             clock.myDeltaTime = 0.0f;
@@ -178,6 +187,8 @@ protected:
     uint64_t myCopies = 0;
     // Draws of a white texture made as its colour (the fade and the pause menu's dimming among them).
     uint64_t myColorDraws = 0;
+    // Instances left out under a later opaque full-screen sprite (the intro's earlier slides among them).
+    uint64_t myCovered = 0;
     std::vector<std::string> myDifferences;
     std::vector<std::string> myMissedVisits;
 };
@@ -219,9 +230,37 @@ TEST_F(GameWorldFrames, EveryFrameIsTheSameWithTheShortcutsAndWithout)
     }
     const bool changed = !GameServices::mySceneHandler->IsChangingScene();
     Frames("after the scene change", 48);
+
+    // The intro watched to its end, each slide shown over the ones before it, at eight times the speed (a slide
+    // every 20 frames), then its fade into the main level at the game's speed.
+    SceneHandler& scenes = *GameServices::mySceneHandler;
+    scenes.ChangeScene("IntroScene.kvs");
+    frames = 0;
+    while (scenes.IsChangingScene() && frames++ < 400)
+    {
+        Frame("the change to the intro");
+    }
+    const bool inIntro = scenes.GetCurrentSceneName() == "IntroScene.kvs";
+    const uint64_t coveredBeforeIntro = myCovered;
+    Orv::Engine::GetInstance()->SetTimeScale(8.0f);
+    frames = 0;
+    while (!scenes.IsChangingScene() && frames++ < 400)
+    {
+        Frame("the intro");
+    }
+    Orv::Engine::GetInstance()->SetTimeScale(1.0f);
+    frames = 0;
+    while (scenes.IsChangingScene() && frames++ < 400)
+    {
+        Frame("the intro's fade into the level");
+    }
+    const bool backInLevel = scenes.GetCurrentSceneName() == "MainGame.kvs";
     testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE(changed);
+    EXPECT_TRUE(inIntro);
+    EXPECT_TRUE(backInLevel);
+    EXPECT_GT(myCovered - coveredBeforeIntro, 100u) << "no slide was left out under a later one";
     EXPECT_TRUE(myMissedVisits.empty()) << "the player is not where it was put: "
                                         << testing::PrintToString(myMissedVisits);
     EXPECT_GT(myFrames, 300);

@@ -1,6 +1,7 @@
 // A game test fixture that draws: one windowless engine with a real device for the whole suite (ctest runs each
-// test in a process of its own, so the binary's other suites never wait for it), the test clock at the
-// device's size, and the white test sprite in the assets folder as "Sprites/T_White.dds".
+// test in a process of its own, so the binary's other suites never wait for it), at the default size or one the
+// fixture names, the test clock at the device's size, and the white test sprite in the assets folder as
+// "Sprites/T_White.dds".
 #pragma once
 
 #include "GameServices.h"
@@ -12,14 +13,15 @@
 
 namespace GameTest
 {
-template <class Fixture> class GraphicsSuite : public Orv::Test::GraphicsTestSuite<Fixture>
+template <class Fixture, unsigned int Width = Orv::Test::GraphicsTestEngine::WIDTH,
+          unsigned int Height = Orv::Test::GraphicsTestEngine::HEIGHT>
+class GraphicsSuite : public Orv::Test::GraphicsTestSuite<Fixture, Width, Height>
 {
 protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        GameServices::ourTestClock.myResolution = {Orv::Test::GraphicsTestEngine::WIDTH,
-                                                   Orv::Test::GraphicsTestEngine::HEIGHT};
+        GameServices::ourTestClock.myResolution = {Width, Height};
         std::filesystem::create_directories(this->myFolder.GetPath() / "Sprites");
         std::filesystem::copy_file(ORV_GENERATED_DIR "/game/Sprites/T_White.dds",
                                    this->myFolder.GetPath() / "Sprites/T_White.dds");

@@ -3,6 +3,7 @@
 #include "vesk/drawers/SpriteDrawer.h"
 
 #include "vesk/engine/Engine.h"
+#include "vesk/graphics/Camera.h"
 #include "vesk/graphics/DX11.h"
 #include "vesk/graphics/GraphicsEngine.h"
 #include "vesk/graphics/GraphicsStateStack.h"
@@ -304,10 +305,12 @@ TEST_F(SpriteDrawerTest, ClearInstancesAreLeftOutOnlyWhereTheyCannotShow)
 class SpriteBackdropTest : public SpriteDrawerTest
 {
 protected:
-    // One frame as the game draws it: cleared to aClear, depth read-only, the queued sprites of the screen queue
-    // drawn; returns the frame's pixels and counts its draws.
+    // One frame as the game draws it: cleared to aClear, depth aDepth (read-only unless a test says otherwise),
+    // myDrawnBefore (when set) drawn in a batch of its own, then the queued sprites of the screen queue; returns
+    // the frame's pixels and counts its draws.
     std::vector<uint8_t> Frame(const Color& aClear, const std::vector<SpriteQueueEntry>& aQueue,
-                               BlendState aBlend = BlendState::AlphaBlend)
+                               BlendState aBlend = BlendState::AlphaBlend,
+                               DepthStencilState aDepth = DepthStencilState::ReadOnly)
     {
         GraphicsTestEngine::BeginFrame(aClear);
         D3D11Test::ClearDraws();
@@ -315,8 +318,19 @@ protected:
         const uint32_t before = GetDrawCallCounter();
         GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
         stack.Push();
-        stack.SetDepthStencilState(DepthStencilState::ReadOnly);
+        stack.SetDepthStencilState(aDepth);
         stack.SetBlendState(aBlend);
+        if (myBindsDepthBuffer)
+        {
+            DX11::BackBuffer->SetAsActiveTarget(DX11::BackBufferDepth);
+        }
+        if (myDrawnBefore)
+        {
+            SpriteSharedData shared;
+            SpriteBatchScope scope;
+            Drawer().BeginBatch(scope, shared);
+            scope.Draw(*myDrawnBefore);
+        }
         Drawer().my2DQueue = aQueue;
         Drawer().DrawQueued2D();
         stack.Pop();
@@ -335,6 +349,8 @@ protected:
         return sprite;
     }
 
+    const Sprite2DInstanceData* myDrawnBefore = nullptr;
+    bool myBindsDepthBuffer = false; // the back buffer's depth buffer bound, as the game binds it
     uint32_t myDrawCalls = 0;
     uint64_t myCopies = 0;
 };
@@ -439,9 +455,7 @@ TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
     SpriteSharedData plain;
     SpriteSharedData unknownTexture;
     unknownTexture.myColorTexture = &unknown;
-    SpriteSharedData earlierShared;
     Sprite2DInstanceData earlier;
-    earlier.mySortOrder = -1;
     Sprite2DInstanceData full = FullScreen();
     Sprite2DInstanceData short1 = FullScreen();
     short1.mySize.x = 318.f; // a pixel column short on each side
@@ -452,22 +466,26 @@ TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
         const char* name;
         std::vector<SpriteQueueEntry> queue;
         BlendState blend;
+        bool drawnAfterAnother; // a sprite drawn before the queue (the queue would leave out one of its own)
     } cases[] = {
-        {"short of the edges", {{&plain, &short1, 1}}, BlendState::AlphaBlend},
-        {"colour alpha below 1", {{&plain, &seeThrough, 1}}, BlendState::AlphaBlend},
-        {"a blend that adds to the target", {{&plain, &full, 1}}, BlendState::Additive},
-        {"a texture not known to be opaque", {{&unknownTexture, &full, 1}}, BlendState::AlphaBlend},
-        {"not the frame's first draw", {{&earlierShared, &earlier, 1}, {&plain, &full, 1}}, BlendState::AlphaBlend},
+        {"short of the edges", {{&plain, &short1, 1}}, BlendState::AlphaBlend, false},
+        {"colour alpha below 1", {{&plain, &seeThrough, 1}}, BlendState::AlphaBlend, false},
+        {"a blend that adds to the target", {{&plain, &full, 1}}, BlendState::Additive, false},
+        {"a texture not known to be opaque", {{&unknownTexture, &full, 1}}, BlendState::AlphaBlend, false},
+        {"not the frame's first draw", {{&plain, &full, 1}}, BlendState::AlphaBlend, true},
     };
     for (const auto& c : cases)
     {
+        myDrawnBefore = c.drawnAfterAnother ? &earlier : nullptr;
         for (int frame = 0; frame < 2; ++frame)
         {
             Frame({0.f, 0.f, 0.f, 1.f}, c.queue, c.blend);
-            EXPECT_EQ(InstancedDrawCounts().size(), c.queue.size()) << c.name << ", frame " << frame;
+            EXPECT_EQ(InstancedDrawCounts().size(), c.queue.size() + (c.drawnAfterAnother ? 1 : 0))
+                << c.name << ", frame " << frame;
             EXPECT_EQ(myCopies, 0u) << c.name << ", frame " << frame;
         }
     }
+    myDrawnBefore = nullptr;
 }
 
 TEST_F(SpriteBackdropTest, ADrawOfNoInstancesBeforeItStillLeavesTheBackdropFirst)
@@ -494,6 +512,168 @@ TEST_F(SpriteBackdropTest, ADrawOfNoInstancesBeforeItStillLeavesTheBackdropFirst
     Orv::SpriteDrawerTest::SetShortcuts(false);
     EXPECT_EQ(Frame({0.f, 1.f, 0.f, 1.f}, queue), drawn);
     Orv::SpriteDrawerTest::SetShortcuts(true);
+}
+
+TEST_F(SpriteBackdropTest, WhatALaterOpaqueFullScreenSpriteCoversIsLeftOut)
+{
+    // Marks under and over two full-screen sprites, each entry of its own shared data but the last two marks,
+    // which share one batch. The second full-screen sprite, the last, hides everything sorted before it.
+    SpriteSharedData shared[5];
+    Sprite2DInstanceData marks[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        marks[i].myPosition = {40.f + 90.f * i, 60.f + 50.f * i};
+        marks[i].mySize = {30.f, 20.f};
+        marks[i].myColor = {1.f, 0.5f * i, 0.f, 1.f};
+    }
+    marks[0].mySortOrder = 0;
+    marks[1].mySortOrder = 2;
+    marks[2].mySortOrder = 4;
+    Sprite2DInstanceData first = FullScreen();
+    first.mySortOrder = 1;
+    Sprite2DInstanceData cover = FullScreen();
+    cover.myColor = {0.7f, 0.1f, 0.3f, 1.f};
+    cover.mySortOrder = 3;
+    const std::vector<SpriteQueueEntry> queue = {{&shared[0], &marks[0], 1},
+                                                 {&shared[1], &first, 1},
+                                                 {&shared[2], &marks[1], 1},
+                                                 {&shared[3], &cover, 1},
+                                                 {&shared[4], &marks[2], 1}};
+    Orv::SpriteDrawerTest::SetShortcuts(false);
+    const std::vector<uint8_t> longWay = Frame({0.f, 0.f, 0.f, 1.f}, queue);
+    Orv::SpriteDrawerTest::SetShortcuts(true);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1, 1, 1}));
+    const uint32_t drawCalls = myDrawCalls;
+    // Left out, each batch still making its one draw; the cover, then the frame's first sprite, is kept and
+    // copied on the next frame.
+    EXPECT_EQ(Frame({0.f, 0.f, 0.f, 1.f}, queue), longWay);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(myDrawCalls, drawCalls);
+    EXPECT_EQ(Frame({0.f, 0.f, 0.f, 1.f}, queue), longWay);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0, 0, 0, 1}));
+    EXPECT_EQ(myCopies, 1u);
+    // The last mark (1, 1, 0) over the cover; the cover (0.7, 0.1, 0.3) over the middle mark.
+    const auto top = GraphicsTestEngine::PixelFromBottom(longWay, 220, 160);
+    EXPECT_EQ(top[0], 255);
+    EXPECT_EQ(top[1], 255);
+    EXPECT_EQ(top[2], 0);
+    const auto covered = GraphicsTestEngine::PixelFromBottom(longWay, 130, 110);
+    EXPECT_NEAR(covered[0], 179, 1);
+    EXPECT_NEAR(covered[1], 26, 1);
+    EXPECT_NEAR(covered[2], 77, 1);
+    Orv::SpriteDrawerTest::SetLeavesOutCovered(false);
+    Frame({0.f, 0.f, 0.f, 1.f}, queue);
+    Orv::SpriteDrawerTest::SetLeavesOutCovered(true);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1, 1, 1})) << "the rule alone turned off";
+
+    // Within one entry: the instances before the cover are left out, the ones after it drawn.
+    Sprite2DInstanceData row[3] = {marks[0], cover, marks[2]};
+    Orv::SpriteDrawerTest::SetShortcuts(false);
+    const std::vector<uint8_t> rowLongWay = Frame({0.f, 0.f, 0.f, 1.f}, {{&shared[0], row, 3}});
+    Orv::SpriteDrawerTest::SetShortcuts(true);
+    EXPECT_EQ(Frame({0.f, 0.f, 0.f, 1.f}, {{&shared[0], row, 3}}), rowLongWay);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{2}));
+
+    // Nothing is left out where the cover may not hide what is under it; each case drawn both ways, the backdrop
+    // rule off so that the counts show this rule alone.
+    Sprite2DInstanceData seeThrough = cover;
+    seeThrough.myColor.a = 0.99f;
+    Sprite2DInstanceData hidden = cover;
+    hidden.myIsHidden = true;
+    Sprite2DInstanceData short1 = cover;
+    short1.mySize.y = 238.f; // a pixel row short at the top and the bottom
+    constexpr BlendState ALPHA = BlendState::AlphaBlend;
+    constexpr DepthStencilState READ_ONLY = DepthStencilState::ReadOnly;
+    const struct
+    {
+        const char* name;
+        const Sprite2DInstanceData* cover;
+        BlendState blend;
+        DepthStencilState depth;
+        bool depthBuffer;
+        bool drawnAfterAnother;
+        std::vector<UINT> counts; // the draw before the queue first
+    } cases[] = {
+        {"colour alpha below 1", &seeThrough, ALPHA, READ_ONLY, true, false, {1, 1, 1}},
+        {"hidden", &hidden, ALPHA, READ_ONLY, true, false, {1, 0, 1}},
+        {"short of the edges", &short1, ALPHA, READ_ONLY, true, false, {1, 1, 1}},
+        {"a blend that adds to the target", &cover, BlendState::Additive, READ_ONLY, true, false, {1, 1, 1}},
+        {"a queue that writes depth", &cover, ALPHA, DepthStencilState::Write, true, false, {1, 1, 1}},
+        {"after another draw, against a depth buffer that may hold more than its clear",
+         &cover,
+         ALPHA,
+         READ_ONLY,
+         true,
+         true,
+         {1, 1, 1, 1}},
+        {"first in the frame, against the depth buffer's clear", &cover, ALPHA, READ_ONLY, true, false, {0, 1, 1}},
+        {"after another draw, no depth buffer bound", &cover, ALPHA, READ_ONLY, false, true, {1, 0, 1, 1}},
+        {"after another draw, no depth test", &cover, ALPHA, DepthStencilState::Off, true, true, {1, 0, 1, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<SpriteQueueEntry> three = {{&shared[0], &marks[0], 1},
+                                                     {&shared[1], const_cast<Sprite2DInstanceData*>(c.cover), 1},
+                                                     {&shared[2], &marks[2], 1}};
+        myDrawnBefore = c.drawnAfterAnother ? &marks[1] : nullptr;
+        myBindsDepthBuffer = c.depthBuffer;
+        Orv::SpriteDrawerTest::SetShortcuts(false);
+        const std::vector<uint8_t> drawn = Frame({0.f, 0.f, 0.f, 1.f}, three, c.blend, c.depth);
+        Orv::SpriteDrawerTest::SetShortcuts(true);
+        Orv::SpriteDrawerTest::SetKeepsBackdrops(false);
+        EXPECT_EQ(Frame({0.f, 0.f, 0.f, 1.f}, three, c.blend, c.depth), drawn) << c.name;
+        Orv::SpriteDrawerTest::SetKeepsBackdrops(true);
+        EXPECT_EQ(InstancedDrawCounts(), c.counts) << c.name;
+    }
+    myDrawnBefore = nullptr;
+    myBindsDepthBuffer = false;
+}
+
+TEST_F(SpriteDrawerTest, WhatALaterOpaqueFullScreenWorldSpriteCoversIsLeftOut)
+{
+    // The world queue under a camera of one unit per pixel: a mark, a sprite over the whole frame (placed
+    // second, so a little nearer), a mark over it. Each entry has its shared data.
+    GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+    Camera camera;
+    camera.SetOrthographicProjection(0.f, static_cast<float>(GraphicsTestEngine::WIDTH), 0.f,
+                                     static_cast<float>(GraphicsTestEngine::HEIGHT), -10.f, 10.f);
+    SpriteSharedData shared[3];
+    Sprite3DInstanceData sprites[3];
+    const float x[3] = {40.f, 160.f, 250.f};
+    for (int i = 0; i < 3; ++i)
+    {
+        sprites[i].myTransform.SetTranslation({x[i], 120.f, 1.f - 0.1f * i});
+        sprites[i].mySize = {30.f, 30.f};
+        sprites[i].myColor = {0.2f * i, 0.9f, 0.4f, 1.f};
+    }
+    sprites[1].mySize = {330.f, 250.f};
+    const auto frame = [&] {
+        GraphicsTestEngine::BeginFrame();
+        D3D11Test::ClearDraws();
+        stack.Push();
+        stack.SetCamera(camera);
+        stack.SetDepthStencilState(DepthStencilState::ReadOnly);
+        stack.SetBlendState(BlendState::AlphaBlend);
+        for (int i = 0; i < 3; ++i)
+        {
+            Drawer().my3DQueue.emplace_back(&shared[i], &sprites[i], 1);
+        }
+        Drawer().DrawQueued3D();
+        stack.Pop();
+        return GraphicsTestEngine::ReadFrame();
+    };
+    Orv::SpriteDrawerTest::SetShortcuts(false);
+    const std::vector<uint8_t> longWay = frame();
+    Orv::SpriteDrawerTest::SetShortcuts(true);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1}));
+    EXPECT_EQ(frame(), longWay);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0, 1, 1}));
+    // The last mark (0.4, 0.9, 0.4) over the cover (0.2, 0.9, 0.4).
+    const auto mark = GraphicsTestEngine::PixelFromBottom(longWay, 250, 120);
+    EXPECT_NEAR(mark[0], 102, 1);
+    const auto cover = GraphicsTestEngine::PixelFromBottom(longWay, 160, 200);
+    EXPECT_NEAR(cover[0], 51, 1);
+    EXPECT_NEAR(cover[1], 230, 1);
 }
 
 TEST_F(SpriteBackdropTest, WhiteTexturesAreDrawnAsTheirColourWithTheSamePixels)
@@ -538,7 +718,8 @@ TEST_F(SpriteBackdropTest, WhiteTexturesAreDrawnAsTheirColourWithTheSamePixels)
     Sprite2DInstanceData under = FullScreen();
     under.mySize = {100.f, 100.f};
     std::vector<Sprite2DInstanceData> sprites(4);
-    const Color colors[4] = {{1.f, 1.f, 1.f, 0.55f}, {0.f, 0.f, 0.f, 0.3f}, {0.9f, 0.2f, 0.4f, 1.f}, {3.f, 2.f, 1.f, 0.7f}};
+    const Color colors[4] = {
+        {1.f, 1.f, 1.f, 0.55f}, {0.f, 0.f, 0.f, 0.3f}, {0.9f, 0.2f, 0.4f, 1.f}, {3.f, 2.f, 1.f, 0.7f}};
     const Vector2f sizes[4] = {{322.f, 242.f}, {37.f, 2.f}, {600.f, 9.f}, {1.f, 1.f}};
     for (int i = 0; i < 4; ++i)
     {
@@ -590,8 +771,8 @@ TEST(BackdropCoverage, EveryPixelCentreInsideAndEveryCornerAtAPassingDepth)
     } cases[] = {
         {"a pixel beyond every edge", map(-1 - px, 1 + px, 1 + px, -1 - px), 1.f, true},
         {"exactly the target: every pixel centre half a pixel inside", map(-1, 1, 1, -1), 1.f, true},
-        {"a third of a pixel short at the top: the top row's centres a sixth inside",
-         map(-1, 1, 1 - py / 3, -1), 1.f, false},
+        {"a third of a pixel short at the top: the top row's centres a sixth inside", map(-1, 1, 1 - py / 3, -1), 1.f,
+         false},
         {"a pixel short at the right", map(-1 - px, 1 - px, 1 + px, -1 - px), 1.f, false},
         {"half a pixel short at the left: the left column's centres on the edge", map(-1 + px / 2, 1, 1, -1), 1.f,
          false},
