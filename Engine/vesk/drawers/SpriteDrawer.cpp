@@ -27,8 +27,13 @@ bool gSkipsClearInstances = true;
 bool gKeepsBackdrops = true;
 bool gSkipsWhiteTextures = true;
 bool gLeavesOutCovered = true;
+bool gLeavesOutOffView = true;
 uint64_t gColorShaderDraws = 0;
 uint64_t gCoveredInstances = 0;
+uint64_t gOffViewInstances = 0;
+// What a corner's clip coordinate must lie beyond a side plane by, relative to its size, to count as beyond it:
+// far more than the rounding by which the GPU's product of the same matrices (in another order) may differ.
+constexpr float OFF_VIEW_MARGIN = 1e-4f;
 
 // Whether the bound blend and depth states leave every target as it was for a fragment of source alpha 0.
 bool BoundStatesKeepTargetAtZeroAlpha()
@@ -97,6 +102,31 @@ void WriteQueuedRecord(const SpriteQueueEntry& aEntry, size_t aPlace, size_t aIn
                        SpriteInstanceBufferData& aRecord, const Sprite3DInstanceData*)
 {
     AtPlaceDepth(aEntry, aPlace, [&] { WriteSpriteInstance(aEntry.my3DInstances[aIndex], aTransform, aRecord); });
+}
+
+// Whether the quad of aRecord, drawn by the sprite vertex shader under aViewProjection, lies wholly beyond one
+// side plane of the clip volume (x or y beyond w): clip coordinates are linear in the quad's points, so with all
+// four corners beyond one plane every point of it is, and clipping leaves no part of it in the viewport.
+bool LiesOffView(const SpriteInstanceBufferData& aRecord, const Matrix4x4& aViewProjection)
+{
+    // The corners (0, 0), (1, 0), (1, -1) and (0, -1) of the quad through the rows of its transform.
+    const Vector4f x = aRecord.myTransform[0] * aViewProjection;
+    const Vector4f y = aRecord.myTransform[1] * aViewProjection;
+    const Vector4f origin = aRecord.myTransform[3] * aViewProjection;
+    const Vector4f corners[4] = {origin, origin + x, origin + x - y, origin - y};
+    const auto allBeyond = [&corners](int aAxis, float aSide) {
+        for (const Vector4f& corner : corners)
+        {
+            const float value = aAxis == 0 ? corner.x : corner.y;
+            // Beyond the plane value = side * w, by the margin; NaN is never beyond.
+            if (!(aSide * value - corner.w > OFF_VIEW_MARGIN * (std::fabs(value) + std::fabs(corner.w))))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    return allBeyond(0, 1.f) || allBeyond(0, -1.f) || allBeyond(1, 1.f) || allBeyond(1, -1.f);
 }
 
 const Matrix4x4& GetStateTransform()
@@ -255,10 +285,9 @@ void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount, 
         {
             continue;
         }
-        // The batch's first record is written to the scope's copy and from there to the buffer, which mapped
-        // memory is not read back from.
-        const bool first = myInstanceCount == 0 && !myHasFlushed;
-        SpriteInstanceBufferData& record = first ? myFirstRecord : myMappedInstances[myInstanceCount];
+        // Each record is made here and then copied to the buffer, which mapped memory is not read back from;
+        // the batch's first is kept for the backdrop test.
+        SpriteInstanceBufferData record;
         if constexpr (std::is_same_v<Instance, Sprite2DInstanceData>)
         {
             WriteSpriteInstance(aInstances[i], i, transform, record);
@@ -267,10 +296,16 @@ void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount, 
         {
             WriteSpriteInstance(aInstances[i], transform, record);
         }
-        if (first)
+        if (myLeavesOutOffView && LiesOffView(record, myViewProjection))
         {
-            myMappedInstances[0] = myFirstRecord;
+            ++gOffViewInstances;
+            continue;
         }
+        if (myInstanceCount == 0 && !myHasFlushed)
+        {
+            myFirstRecord = record;
+        }
+        myMappedInstances[myInstanceCount] = record;
         Commit();
     }
 }
@@ -353,6 +388,14 @@ void SpriteDrawer::BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& 
     aScope.myUsesColorShader = shader == myColorShader.get();
     aScope.mySkipsClearInstances =
         gSkipsClearInstances && aSharedData.myCustomShader == nullptr && BoundStatesKeepTargetAtZeroAlpha();
+    // The drawer's shaders share the sprite vertex shader, whose clip position LiesOffView follows.
+    const GraphicsStateStack* stack = FindGraphicsStateStack();
+    aScope.myLeavesOutOffView = gLeavesOutOffView && aSharedData.myCustomShader == nullptr && stack;
+    if (aScope.myLeavesOutOffView)
+    {
+        const Camera& camera = stack->GetLastApplied().myCamera;
+        aScope.myViewProjection = camera.GetTransform().GetFastInverse() * camera.GetProjection();
+    }
 
     ID3D11Buffer* buffers[2] = {myQuadVertexBuffer, myInstanceBuffer};
     const UINT strides[2] = {sizeof(SpriteQuadVertex), sizeof(SpriteInstanceBufferData)};
@@ -513,6 +556,7 @@ void SetShortcuts(bool aOn)
     gKeepsBackdrops = aOn;
     gSkipsWhiteTextures = aOn;
     gLeavesOutCovered = aOn;
+    gLeavesOutOffView = aOn;
 }
 
 void SetSkipsClearInstances(bool aOn)
@@ -535,9 +579,14 @@ void SetLeavesOutCovered(bool aOn)
     gLeavesOutCovered = aOn;
 }
 
+void SetLeavesOutOffView(bool aOn)
+{
+    gLeavesOutOffView = aOn;
+}
+
 bool AreShortcutsOn()
 {
-    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered;
+    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered && gLeavesOutOffView;
 }
 
 uint64_t GetColorShaderDrawCount()
@@ -548,6 +597,11 @@ uint64_t GetColorShaderDrawCount()
 uint64_t GetCoveredInstanceCount()
 {
     return gCoveredInstances;
+}
+
+uint64_t GetOffViewInstanceCount()
+{
+    return gOffViewInstances;
 }
 } // namespace SpriteDrawerTest
 } // namespace Orv

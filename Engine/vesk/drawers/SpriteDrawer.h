@@ -1,7 +1,7 @@
 // Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
 // batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
 //
-// Four deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
+// Five deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
 // changing a pixel:
 // - An instance whose colour alpha is 0 is left out of its batch, as a hidden one is, while the default shader
 //   draws it (its output alpha is then 0) under a bound blend state that leaves the target as it was for a
@@ -24,8 +24,14 @@
 //   it still make their one empty draw). The states are the same for the whole queue (batches only bind
 //   shaders and textures). A picture shown over earlier ones that stay underneath (an intro's slides) then
 //   costs one full-screen pass, and being the frame's first draw it may be kept as its backdrop.
+// - An instance of the default shader whose quad lies wholly beyond one side of the view (all four corners'
+//   clip coordinates beyond one plane x = w, x = -w, y = w or y = -w, by a margin) is left out as a hidden one
+//   is: clipping would leave nothing of it. The same departure from the literal instance counts. A scene that
+//   renders its objects far off screen (the main level while it fades into the credits renders every object
+//   of the level) then costs no draw setup for them.
 #pragma once
 
+#include "vesk/Math/Matrix4x4.h"
 #include "vesk/drawers/BackdropCache.h"
 #include "vesk/drawers/SpriteData.h"
 
@@ -82,7 +88,10 @@ private:
     const SpriteSharedData* mySharedData = nullptr;
     bool mySkipsClearInstances = false;
     bool myUsesColorShader = false; // in place of a white texture (see the top of the file)
-    // A copy of the first record written, for the backdrop test when the batch closes with just that one.
+    // Whether instances wholly outside the view are left out, and the bound camera's view times projection.
+    bool myLeavesOutOffView = false;
+    Matrix4x4 myViewProjection;
+    // A copy of the first record kept, for the backdrop test when the batch closes with just that one.
     SpriteInstanceBufferData myFirstRecord{};
 };
 
@@ -139,7 +148,7 @@ private:
 
 namespace SpriteDrawerTest
 {
-// Turns the four choices at the top of this file off (false) and on again, together or one at a time, so tests
+// Turns the five choices at the top of this file off (false) and on again, together or one at a time, so tests
 // can show that frames come out the same either way and benchmarks can time each. On unless a test says
 // otherwise.
 void SetShortcuts(bool aOn);
@@ -147,11 +156,14 @@ void SetSkipsClearInstances(bool aOn);
 void SetKeepsBackdrops(bool aOn);
 void SetSkipsWhiteTextures(bool aOn);
 void SetLeavesOutCovered(bool aOn);
+void SetLeavesOutOffView(bool aOn);
 bool AreShortcutsOn();
 // Draws of at least one instance made with the colour shader in place of a white texture since the process
 // started.
 uint64_t GetColorShaderDrawCount();
 // Queued instances left out under a later opaque full-screen sprite since the process started.
 uint64_t GetCoveredInstanceCount();
+// Instances left out as wholly outside the view since the process started.
+uint64_t GetOffViewInstanceCount();
 } // namespace SpriteDrawerTest
 } // namespace Orv

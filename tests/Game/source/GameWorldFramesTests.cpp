@@ -1,10 +1,10 @@
 // The real main level's frames drawn with the renderer's shortcuts and without them: instances of colour alpha 0 left
 // out, the depth test left to the pixel shader while the depth buffer holds its clear, the colour clear left until it
-// is needed, the sky kept and copied, white textures drawn as their colour without sampling, and what a later opaque
-// full-screen sprite covers left out. Every frame of a scripted visit (the meadow with an NPC talking, the pause menu,
-// the rain, the night, the cave, a level select's fade out and in, then the intro watched to its end, each slide over
-// the ones before, and its fade into the level) is drawn both ways from the same game state and read back; the two
-// must be the same bytes.
+// is needed, the sky kept and copied, white textures drawn as their colour without sampling, what a later opaque
+// full-screen sprite covers left out, and sprites wholly outside the view left out. Every frame of a scripted visit
+// (the meadow with an NPC talking, the pause menu, the rain, the night, the cave, a level select's fade out and in,
+// then the intro watched to its end, each slide over the ones before, and its fade into the level) is drawn both ways
+// from the same game state and read back; the two must be the same bytes.
 #include "GameTestSupport.h"
 #include "GraphicsSuite.h"
 #include "player/PlayerRig.h"
@@ -123,12 +123,14 @@ protected:
             const uint64_t copies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource);
             const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();
             const uint64_t covered = Orv::SpriteDrawerTest::GetCoveredInstanceCount();
+            const uint64_t offView = Orv::SpriteDrawerTest::GetOffViewInstanceCount();
             myWorld.Render();
             if (shortcuts)
             {
                 myCopies += D3D11Test::GetCallCount(D3D11Test::Call::CopyResource) - copies;
                 myColorDraws += Orv::SpriteDrawerTest::GetColorShaderDrawCount() - colorDraws;
                 myCovered += Orv::SpriteDrawerTest::GetCoveredInstanceCount() - covered;
+                myOffView += Orv::SpriteDrawerTest::GetOffViewInstanceCount() - offView;
             }
             frames[shortcuts ? 0 : 1] = GraphicsTestEngine::ReadFrame();
             clock.myDeltaTime = 0.0f;
@@ -189,6 +191,8 @@ protected:
     uint64_t myColorDraws = 0;
     // Instances left out under a later opaque full-screen sprite (the intro's earlier slides among them).
     uint64_t myCovered = 0;
+    // Instances left out as wholly outside the view (the level's objects above and below the screen).
+    uint64_t myOffView = 0;
     std::vector<std::string> myDifferences;
     std::vector<std::string> myMissedVisits;
 };
@@ -261,6 +265,7 @@ TEST_F(GameWorldFrames, EveryFrameIsTheSameWithTheShortcutsAndWithout)
     EXPECT_TRUE(inIntro);
     EXPECT_TRUE(backInLevel);
     EXPECT_GT(myCovered - coveredBeforeIntro, 100u) << "no slide was left out under a later one";
+    EXPECT_GT(myOffView, 1000u) << "nothing was left out as outside the view";
     EXPECT_TRUE(myMissedVisits.empty()) << "the player is not where it was put: "
                                         << testing::PrintToString(myMissedVisits);
     EXPECT_GT(myFrames, 300);

@@ -676,6 +676,82 @@ TEST_F(SpriteDrawerTest, WhatALaterOpaqueFullScreenWorldSpriteCoversIsLeftOut)
     EXPECT_NEAR(cover[1], 230, 1);
 }
 
+TEST_F(SpriteDrawerTest, SpritesWhollyOutsideTheViewAreLeftOut)
+{
+    // Screen sprites of 20 x 20 pixels (centred on their position) around the 320 x 240 frame, each in a batch
+    // of its own.
+    struct Case
+    {
+        const char* name;
+        Vector2f position;
+        float rotation;
+        UINT drawn;
+    };
+    const Case cases[] = {
+        {"inside", {160.f, 120.f}, 0.f, 1},
+        {"beyond the left edge", {-11.f, 120.f}, 0.f, 0},
+        {"beyond the right edge", {331.f, 120.f}, 0.f, 0},
+        {"above the top edge", {160.f, 251.f}, 0.f, 0},
+        {"below the bottom edge", {160.f, -11.f}, 0.f, 0},
+        {"half a pixel beyond the right edge", {330.5f, 120.f}, 0.f, 0},
+        {"across the left edge", {0.f, 120.f}, 0.f, 1},
+        {"one edge on the frame's right edge: within the margin, kept", {330.f, 120.f}, 0.f, 1},
+        // Turned 45 degrees off the bottom-left corner: outside the frame, but no one side has all four corners
+        // beyond it.
+        {"off a corner, across two sides", {-9.f, -9.f}, 0.785398f, 1},
+    };
+    std::vector<Sprite2DInstanceData> sprites(std::size(cases));
+    std::vector<SpriteSharedData> shared(std::size(cases));
+    std::vector<UINT> expected;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        sprites[i].myPosition = cases[i].position;
+        sprites[i].mySize = {20.f, 20.f};
+        sprites[i].myRotation = cases[i].rotation;
+        sprites[i].myColor = {0.9f, 0.3f, 0.1f, 1.f};
+        expected.push_back(cases[i].drawn);
+    }
+    const auto frame = [&] {
+        GraphicsTestEngine::BeginFrame();
+        D3D11Test::ClearDraws();
+        for (size_t i = 0; i < std::size(cases); ++i)
+        {
+            Drawer().my2DQueue.emplace_back(&shared[i], &sprites[i], 1);
+        }
+        Drawer().DrawQueued2D();
+        return GraphicsTestEngine::ReadFrame();
+    };
+    Orv::SpriteDrawerTest::SetShortcuts(false);
+    const std::vector<uint8_t> longWay = frame();
+    Orv::SpriteDrawerTest::SetShortcuts(true);
+    const uint32_t drawCalls = GetDrawCallCounter();
+    EXPECT_EQ(frame(), longWay);
+    EXPECT_EQ(InstancedDrawCounts(), expected);
+    EXPECT_EQ(GetDrawCallCounter() - drawCalls, std::size(cases)) << "a batch left empty still makes its draw";
+    const auto inside = GraphicsTestEngine::PixelFromBottom(longWay, 160, 120);
+    EXPECT_NEAR(inside[0], 230, 1);
+
+    // World sprites under a perspective camera at the origin looking along z: one in front, one behind it.
+    GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+    Camera camera;
+    camera.SetPerspectiveProjection(90.f, {320.f, 240.f}, 1.f, 1000.f);
+    Sprite3DInstanceData world[2];
+    world[0].myTransform.SetTranslation({0.f, 0.f, 100.f});
+    world[1].myTransform.SetTranslation({0.f, 0.f, -100.f});
+    for (Sprite3DInstanceData& sprite : world)
+    {
+        sprite.mySize = {50.f, 50.f};
+    }
+    stack.Push();
+    stack.SetCamera(camera);
+    D3D11Test::ClearDraws();
+    Drawer().my3DQueue.emplace_back(&shared[0], &world[0], 1);
+    Drawer().my3DQueue.emplace_back(&shared[1], &world[1], 1);
+    Drawer().DrawQueued3D();
+    stack.Pop();
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 0})) << "behind the camera";
+}
+
 TEST_F(SpriteBackdropTest, WhiteTexturesAreDrawnAsTheirColourWithTheSamePixels)
 {
     TextureManager& textures = *Engine::GetInstance()->GetTextureManager();
