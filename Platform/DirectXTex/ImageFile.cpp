@@ -69,11 +69,15 @@ uint32_t ReadLe(std::span<const uint8_t> aFile, size_t aOffset, int aBytes)
     return value;
 }
 
-// stb_image 2.27 adds up the 16 code counts of a Huffman table without a limit and writes one byte per code
-// into a table of 257, so a table of more than 256 codes overruns it. Every marker segment is walked as stb
-// walks them, the tables between the scans of a progressive file included.
-bool JpegHuffmanTablesFit(std::span<const uint8_t> aFile)
+// What a JPEG's Huffman tables do that stb_image 2.27 does not survive, or "" when they do nothing of it. stb adds
+// up the 16 code counts of a table without a limit and writes one byte per code into a table of 257, so a table of
+// more than 256 codes overruns it. It also decodes a scan with whatever tables its selectors name, and the tables
+// never defined are uninitialised memory: their code offsets then index far outside the table. Every marker
+// segment is walked as stb walks them, the tables between the scans of a progressive file included.
+std::string JpegHuffmanTablesFault(std::span<const uint8_t> aFile)
 {
+    bool defined[2][4] = {}; // [DC, AC][table]
+    bool progressive = false;
     size_t i = 2;
     while (i + 1 < aFile.size())
     {
@@ -90,10 +94,14 @@ bool JpegHuffmanTablesFit(std::span<const uint8_t> aFile)
         }
         if (marker == 0xd9)
         {
-            return true;
+            break;
         }
         const size_t length = (static_cast<size_t>(ByteAt(aFile, i + 2)) << 8) | ByteAt(aFile, i + 3);
-        if (marker == 0xc4)
+        if (marker == 0xc2)
+        {
+            progressive = true;
+        }
+        else if (marker == 0xc4)
         {
             long remaining = static_cast<long>(length) - 2;
             size_t table = i + 4;
@@ -106,15 +114,39 @@ bool JpegHuffmanTablesFit(std::span<const uint8_t> aFile)
                 }
                 if (codes > 256)
                 {
-                    return false;
+                    return "a JPEG Huffman table holds more than 256 codes";
+                }
+                const uint8_t kind = ByteAt(aFile, table) >> 4, index = ByteAt(aFile, table) & 15;
+                if (kind <= 1 && index <= 3)
+                {
+                    defined[kind][index] = true;
                 }
                 table += 17 + codes;
                 remaining -= 17 + static_cast<long>(codes);
             }
         }
+        else if (marker == 0xda)
+        {
+            // A baseline scan decodes with both tables of each component; a progressive one with the DC table in a
+            // first DC pass, with none in a DC refinement, and with the AC table in every AC pass.
+            const size_t count = ByteAt(aFile, i + 4);
+            const size_t selection = i + 5 + 2 * count;
+            const bool dcPass = ByteAt(aFile, selection) == 0;
+            const bool refinement = (ByteAt(aFile, selection + 2) >> 4) != 0;
+            const bool usesDc = !progressive || (dcPass && !refinement), usesAc = !progressive || !dcPass;
+            for (size_t c = 0; c < count; ++c)
+            {
+                const uint8_t tables = ByteAt(aFile, i + 6 + 2 * c);
+                const uint8_t dc = tables >> 4, ac = tables & 15;
+                if ((usesDc && dc <= 3 && !defined[0][dc]) || (usesAc && ac <= 3 && !defined[1][ac]))
+                {
+                    return "a JPEG scan uses a Huffman table the file does not define";
+                }
+            }
+        }
         i += 2 + length;
     }
-    return true;
+    return {};
 }
 
 // An uncompressed bitmap (stb reads no other kind) must hold every row it claims; stb would otherwise decode a
@@ -143,10 +175,13 @@ bool CheckBeforeDecoding(std::span<const uint8_t> aFile, int& aWidth, int& aHeig
         aError = "a PNG chunk runs past the end of the file";
         return false;
     }
-    if (IsJpeg(aFile) && !JpegHuffmanTablesFit(aFile))
+    if (IsJpeg(aFile))
     {
-        aError = "a JPEG Huffman table holds more than 256 codes";
-        return false;
+        aError = JpegHuffmanTablesFault(aFile);
+        if (!aError.empty())
+        {
+            return false;
+        }
     }
     int channels = 0;
     if (!stbi_info_from_memory(aFile.data(), static_cast<int>(aFile.size()), &aWidth, &aHeight, &channels) ||

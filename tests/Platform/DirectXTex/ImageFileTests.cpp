@@ -29,6 +29,11 @@ int WritePng(stbi_write_func* aFunc, void* aContext, int aW, int aH, int aComp, 
 {
     return stbi_write_png_to_func(aFunc, aContext, aW, aH, aComp, aData, aW * aComp);
 }
+
+int WriteJpeg(stbi_write_func* aFunc, void* aContext, int aW, int aH, int aComp, const void* aData)
+{
+    return stbi_write_jpg_to_func(aFunc, aContext, aW, aH, aComp, aData, 90);
+}
 } // namespace
 
 TEST(DecodeImage, DecodesPngAndBmpToRgba)
@@ -114,6 +119,20 @@ TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
     Put32Le(wider, 18, 16385); // one pixel more than the largest texture
     // A JPEG whose Huffman table claims 472 codes, which would overrun stb's table of 257.
     const std::vector<uint8_t> jpeg = FromHex("ffd8ffc4000f00ffd9");
+    // A JPEG whose scan decodes its first component with AC table 2, which the file never defines (it defines 0
+    // and 1): stb would read the table's uninitialised memory and index outside it.
+    const std::vector<uint8_t> goodJpeg = Encode(&WriteJpeg, 2, 2, PIXELS);
+    {
+        DecodedImage image;
+        std::string error;
+        ASSERT_TRUE(DecodeImage(goodJpeg, 0, image, error)) << error;
+    }
+    std::vector<uint8_t> undefinedTable = goodJpeg;
+    const uint8_t startOfScan[] = {0xff, 0xda};
+    const auto scan =
+        std::search(undefinedTable.begin(), undefinedTable.end(), std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(scan, undefinedTable.end());
+    scan[6] = 0x02; // marker, length, count, first component id, then its table selectors
     // A PNG whose second chunk claims a gigabyte that the file does not hold.
     std::vector<uint8_t> png = Encode(&WritePng, 2, 2, PIXELS);
     Put32Le(png, 33, 0x00000040);
@@ -145,6 +164,8 @@ TEST(DecodeImage, RefusesWhatCannotBecomeATextureBeforeDecoding)
         {"BMP wider than the largest texture", wider, 0,
          "an image of 16385 x 16384 pixels is larger than the largest texture"},
         {"JPEG Huffman table of 472 codes", jpeg, 0, "a JPEG Huffman table holds more than 256 codes"},
+        {"JPEG scan naming an undefined table", undefinedTable, 0,
+         "a JPEG scan uses a Huffman table the file does not define"},
         {"PNG chunk past the end", png, 0, "a PNG chunk runs past the end of the file"},
         {"PNG claiming 16384 x 8192", bomb, 0, "the file is too short for an image of 16384 x 8192 pixels"},
     };
