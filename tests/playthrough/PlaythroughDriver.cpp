@@ -479,7 +479,8 @@ void Driver::Screenshot(const std::string& aName)
 void Driver::ApplyRules()
 {
     const char* rules = std::getenv("PLAYTHROUGH_RULES");
-    bool on[RULE_COUNT] = {true, true, true, true, true, true, true};
+    bool on[RULE_COUNT];
+    std::fill(std::begin(on), std::end(on), true);
     if (rules != nullptr && !ParseRules(rules, on))
     {
         std::printf("PLAYTHROUGH rules: cannot read \"%s\"; all rules stay on\n", rules);
