@@ -262,7 +262,6 @@ void SpriteBatchScope::Commit()
     if (myInstanceCount == BATCH_SIZE)
     {
         Flush();
-        MapInstanceBuffer();
     }
 }
 
@@ -277,7 +276,7 @@ void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount, 
     for (size_t i = aFirst; i < aCount; ++i)
     {
         // A closed scope, or one whose map failed, drops what is drawn into it.
-        if (myMappedInstances == nullptr)
+        if (mySpriteDrawer == nullptr || myMapFailed)
         {
             return;
         }
@@ -300,6 +299,17 @@ void SpriteBatchScope::DrawInstances(const Instance* aInstances, size_t aCount, 
         {
             ++gOffViewInstances;
             continue;
+        }
+        // The buffer is mapped for the first instance kept: a batch that keeps none (all hidden, clear or off the
+        // view) uploads nothing for its empty draw.
+        if (myMappedInstances == nullptr)
+        {
+            MapInstanceBuffer();
+            if (myMappedInstances == nullptr)
+            {
+                myMapFailed = true;
+                return;
+            }
         }
         if (myInstanceCount == 0 && !myHasFlushed)
         {
@@ -406,7 +416,7 @@ void SpriteDrawer::BeginBatch(SpriteBatchScope& aScope, const SpriteSharedData& 
     aScope.myMappedInstances = nullptr;
     aScope.myInstanceCount = 0;
     aScope.myHasFlushed = false;
-    aScope.MapInstanceBuffer();
+    aScope.myMapFailed = false;
 }
 
 void SpriteDrawer::EndBatch()

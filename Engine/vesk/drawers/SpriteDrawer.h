@@ -64,8 +64,6 @@ public:
     void Draw(const Sprite3DInstanceData* aInstances, size_t aCount);
     // Draws what was written and restarts the count.
     void Flush();
-    // Maps the instance buffer write-discard; a failed map leaves the scope without a buffer.
-    void MapInstanceBuffer();
 
     bool IsOpen() const { return mySpriteDrawer != nullptr; }
 
@@ -79,11 +77,15 @@ private:
     template <typename Instance> void DrawInstances(const Instance* aInstances, size_t aCount, size_t aFirst);
     // Counts one instance and flushes a full batch.
     void Commit();
+    // Maps the instance buffer write-discard, when the first instance of a draw is written; a failed map leaves
+    // the scope without a buffer, and it drops what is drawn into it from then on.
+    void MapInstanceBuffer();
 
     SpriteDrawer* mySpriteDrawer = nullptr;
     SpriteInstanceBufferData* myMappedInstances = nullptr;
     size_t myInstanceCount = 0;
     bool myHasFlushed = false;
+    bool myMapFailed = false;
     // The batch's shared data, and whether instances of colour alpha 0 are left out (see the top of the file).
     const SpriteSharedData* mySharedData = nullptr;
     bool mySkipsClearInstances = false;

@@ -170,20 +170,41 @@ TEST_F(SpriteDrawerTest, NestedBatchAndFailedMapDropInstancesSafely)
     }
     EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1}));
 
-    // The instance map is the last map a batch opening makes.
+    // The instance buffer is mapped for the first instance a batch keeps, after the maps its opening makes: a
+    // batch that keeps none (here a hidden one) maps nothing more and still makes its one empty draw.
     D3D11Test::ClearDraws();
-    const uint64_t mapsBefore = D3D11Test::GetCallCount(D3D11Test::Call::Map);
+    uint64_t mapsBefore = D3D11Test::GetCallCount(D3D11Test::Call::Map);
     {
         SpriteBatchScope probe;
         Drawer().BeginBatch(probe, shared);
     }
     const int mapsPerOpening = static_cast<int>(D3D11Test::GetCallCount(D3D11Test::Call::Map) - mapsBefore);
+    mapsBefore = D3D11Test::GetCallCount(D3D11Test::Call::Map);
+    Sprite2DInstanceData hidden;
+    hidden.myIsHidden = true;
+    {
+        SpriteBatchScope scope;
+        Drawer().BeginBatch(scope, shared);
+        scope.Draw(hidden);
+    }
+    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Map) - mapsBefore, static_cast<uint64_t>(mapsPerOpening));
+    mapsBefore = D3D11Test::GetCallCount(D3D11Test::Call::Map);
+    {
+        SpriteBatchScope scope;
+        Drawer().BeginBatch(scope, shared);
+        scope.Draw(instance);
+    }
+    EXPECT_EQ(D3D11Test::GetCallCount(D3D11Test::Call::Map) - mapsBefore, static_cast<uint64_t>(mapsPerOpening) + 1);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0, 0, 1}));
+
+    // A failed instance map drops what the batch is given, and its draw still counts.
     D3D11Test::ClearDraws();
-    D3D11Test::FailCall(D3D11Test::Call::Map, mapsPerOpening);
+    D3D11Test::FailCall(D3D11Test::Call::Map, mapsPerOpening + 1);
     const uint32_t before = GetDrawCallCounter();
     {
         SpriteBatchScope scope;
         Drawer().BeginBatch(scope, shared);
+        scope.Draw(instance);
         scope.Draw(instance);
     }
     EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{0}));
