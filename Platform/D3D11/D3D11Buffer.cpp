@@ -1,6 +1,8 @@
 // Buffers: validation as Direct3D does it, GL storage, and the CPU copy behind Map.
 #include "D3D11/D3D11Buffer.h"
 
+#include "D3D11/D3D11Tracking.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -95,7 +97,7 @@ HRESULT D3D11Buffer::Create(const CorePtr& aCore, const D3D11_BUFFER_DESC* aDesc
 }
 
 D3D11Buffer::D3D11Buffer(CorePtr aCore, const D3D11_BUFFER_DESC& aDesc)
-    : ComObject(std::move(aCore)), myDesc(aDesc), myShadow(aDesc.ByteWidth, 0)
+    : ComObject(std::move(aCore)), myDesc(aDesc), myPendingFrom(aDesc.ByteWidth), myShadow(aDesc.ByteWidth, 0)
 {
 }
 
@@ -199,5 +201,35 @@ void D3D11Buffer::Upload(UINT aOffset, UINT aSize)
     }
     myIsReadByDraw = false;
     glNamedBufferSubData(myName, aOffset, aSize, myShadow.data() + aOffset);
+    CountUploadedBufferBytes(aSize);
+    if (aOffset == 0 && aSize >= myDesc.ByteWidth)
+    {
+        myPendingFrom = myDesc.ByteWidth;
+    }
+}
+
+void D3D11Buffer::UploadMapped()
+{
+    if (myDesc.Usage == D3D11_USAGE_DYNAMIC && myDesc.BindFlags == D3D11_BIND_VERTEX_BUFFER && AreDrawUploadsOn())
+    {
+        myPendingFrom = 0;
+        return;
+    }
+    Upload(0, myDesc.ByteWidth);
+}
+
+GLuint D3D11Buffer::GetNameForDraw(UINT aBytesRead)
+{
+    const UINT end = std::min(aBytesRead, myDesc.ByteWidth);
+    if (myPendingFrom < end && myName && myCore->CanCallGl())
+    {
+        // A version a draw read may still be read: the bytes go to another one, which holds none of them yet.
+        const UINT from = myIsReadByDraw && SwitchVersion() ? 0 : myPendingFrom;
+        glNamedBufferSubData(myName, from, end - from, myShadow.data() + from);
+        CountUploadedBufferBytes(end - from);
+        myPendingFrom = end;
+    }
+    myIsReadByDraw = true;
+    return myName;
 }
 } // namespace D3D11Impl

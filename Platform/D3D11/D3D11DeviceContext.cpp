@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using D3D11Test::Call;
 
@@ -678,7 +679,7 @@ void D3D11DeviceContext::Unmap(ID3D11Resource* aResource, UINT aSubresource)
         buffer->myIsMapped = false;
         if (myCore->BeginGl("Unmap"))
         {
-            buffer->Upload(0, buffer->GetDescRef().ByteWidth);
+            buffer->UploadMapped();
         }
         return;
     }
@@ -1080,7 +1081,8 @@ GLenum D3D11DeviceContext::GetGlTopology() const
     }
 }
 
-bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, bool aIndexed)
+bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, bool aIndexed, UINT aFirstVertex,
+                                     UINT aFirstInstance)
 {
     CountCall(aCall);
     if (!IsDrawLogFull())
@@ -1155,18 +1157,31 @@ bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, b
     const GLuint vertexArray = myInputLayout ? myInputLayout->GetVertexArray() : myEmptyVertexArray;
     if (myInputLayout)
     {
-        for (UINT slot : myInputLayout->GetSlots())
+        for (const D3D11InputLayout::Slot& read : myInputLayout->GetSlots())
         {
+            const UINT slot = read.mySlot;
             if (!myVertexBuffers[slot])
             {
                 ReportMisuse("Draw: the input layout reads slot " + std::to_string(slot) + ", which has no buffer");
                 return false;
             }
-            glVertexArrayVertexBuffer(vertexArray, slot, myVertexBuffers[slot]->GetNameForDraw(), myOffsets[slot],
-                                      static_cast<GLsizei>(myStrides[slot]));
+            // The bytes up to the end of the last record the draw reads from the slot (both counts are above 0).
+            uint64_t bytesRead = std::numeric_limits<UINT>::max();
+            if (read.myDivisor != 0 || !aIndexed)
+            {
+                const uint64_t first = read.myDivisor != 0 ? aFirstInstance : aFirstVertex;
+                const uint64_t records =
+                    read.myDivisor != 0 ? (aInstances + read.myDivisor - 1) / read.myDivisor : aCount;
+                bytesRead = myOffsets[slot] + (first + records - 1) * myStrides[slot] + read.myExtent;
+            }
+            glVertexArrayVertexBuffer(vertexArray, slot,
+                                      myVertexBuffers[slot]->GetNameForDraw(static_cast<UINT>(
+                                          std::min<uint64_t>(bytesRead, std::numeric_limits<UINT>::max()))),
+                                      myOffsets[slot], static_cast<GLsizei>(myStrides[slot]));
         }
     }
-    glVertexArrayElementBuffer(vertexArray, aIndexed ? myIndexBuffer->GetNameForDraw() : 0);
+    glVertexArrayElementBuffer(vertexArray,
+                               aIndexed ? myIndexBuffer->GetNameForDraw(std::numeric_limits<UINT>::max()) : 0);
     glBindVertexArray(vertexArray);
     // Direct3D draws into nothing when no target is bound; an empty GL framebuffer would be an error.
     return myHasTargets;
@@ -1174,7 +1189,7 @@ bool D3D11DeviceContext::PrepareDraw(Call aCall, UINT aCount, UINT aInstances, b
 
 void D3D11DeviceContext::Draw(UINT aVertexCount, UINT aStartVertex)
 {
-    if (PrepareDraw(Call::Draw, aVertexCount, 1, false))
+    if (PrepareDraw(Call::Draw, aVertexCount, 1, false, aStartVertex))
     {
         glDrawArrays(GetGlTopology(), static_cast<GLint>(aStartVertex), static_cast<GLsizei>(aVertexCount));
     }
@@ -1196,7 +1211,7 @@ void D3D11DeviceContext::DrawIndexed(UINT aIndexCount, UINT aStartIndex, INT aBa
 void D3D11DeviceContext::DrawInstanced(UINT aVertexCountPerInstance, UINT aInstanceCount, UINT aStartVertex,
                                        UINT aStartInstance)
 {
-    if (PrepareDraw(Call::DrawInstanced, aVertexCountPerInstance, aInstanceCount, false))
+    if (PrepareDraw(Call::DrawInstanced, aVertexCountPerInstance, aInstanceCount, false, aStartVertex, aStartInstance))
     {
         glDrawArraysInstancedBaseInstance(GetGlTopology(), static_cast<GLint>(aStartVertex),
                                           static_cast<GLsizei>(aVertexCountPerInstance),
@@ -1207,7 +1222,7 @@ void D3D11DeviceContext::DrawInstanced(UINT aVertexCountPerInstance, UINT aInsta
 void D3D11DeviceContext::DrawIndexedInstanced(UINT aIndexCountPerInstance, UINT aInstanceCount, UINT aStartIndex,
                                               INT aBaseVertex, UINT aStartInstance)
 {
-    if (PrepareDraw(Call::DrawIndexedInstanced, aIndexCountPerInstance, aInstanceCount, true))
+    if (PrepareDraw(Call::DrawIndexedInstanced, aIndexCountPerInstance, aInstanceCount, true, 0, aStartInstance))
     {
         const UINT size = myIndexFormat == DXGI_FORMAT_R16_UINT ? 2 : 4;
         glDrawElementsInstancedBaseVertexBaseInstance(

@@ -91,8 +91,10 @@ private:
 
     // ClearState without being counted: also the context's start.
     void ResetState();
-    // Records the draw and readies GL for it; false when nothing can be drawn.
-    bool PrepareDraw(D3D11Test::Call aCall, UINT aCount, UINT aInstances, bool aIndexed);
+    // Records the draw and readies GL for it; false when nothing can be drawn. aFirstVertex and aFirstInstance are
+    // the first records the draw reads of per-vertex and per-instance buffers (an indexed draw may read any vertex).
+    bool PrepareDraw(D3D11Test::Call aCall, UINT aCount, UINT aInstances, bool aIndexed, UINT aFirstVertex = 0,
+                     UINT aFirstInstance = 0);
     GLenum GetGlTopology() const;
     void ApplyRenderTargets();
     void ApplyDepthStencil();

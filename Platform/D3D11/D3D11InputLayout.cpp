@@ -126,7 +126,7 @@ HRESULT D3D11InputLayout::Create(const CorePtr& aCore, const D3D11_INPUT_ELEMENT
     for (const auto& [slot, rate] : slotRates)
     {
         glVertexArrayBindingDivisor(layout->myVertexArray, slot, rate.second);
-        layout->mySlots.push_back(slot);
+        layout->mySlots.push_back({slot, rate.second, slotEnds[slot]});
     }
     *aLayout = layout;
     return S_OK;

@@ -16,15 +16,23 @@ public:
     static HRESULT Create(const CorePtr& aCore, const D3D11_INPUT_ELEMENT_DESC* aElements, UINT aCount,
                           const void* aBytecode, SIZE_T aLength, ID3D11InputLayout** aLayout);
 
+    // An input slot the elements read: its GL divisor (0: one record per vertex) and the bytes from the start of
+    // a record to the end of its last element.
+    struct Slot
+    {
+        UINT mySlot = 0;
+        UINT myDivisor = 0;
+        UINT myExtent = 0;
+    };
+
     GLuint GetVertexArray() const { return myVertexArray; }
-    // The input slots the elements read.
-    const std::vector<UINT>& GetSlots() const { return mySlots; }
+    const std::vector<Slot>& GetSlots() const { return mySlots; }
 
 private:
     explicit D3D11InputLayout(CorePtr aCore) : ComObject(std::move(aCore)) {}
     ~D3D11InputLayout() override;
 
     GLuint myVertexArray = 0;
-    std::vector<UINT> mySlots;
+    std::vector<Slot> mySlots;
 };
 } // namespace D3D11Impl

@@ -152,6 +152,12 @@ void SetDepthTestElision(bool aOn);
 // when a copy replaces all of them first (see D3D11DeviceContext.h). On unless a test turns it off, to show that
 // frames come out the same either way.
 void SetColorClearDeferral(bool aOn);
+// Whether a dynamic vertex buffer leaves its upload after Unmap to the draws that read it, each uploading the
+// bytes it reads (see D3D11Buffer.h). On unless a test turns it off, to show that frames come out the same
+// either way.
+void SetDrawUploads(bool aOn);
+// The bytes of buffers' CPU copies uploaded to GL since the process started.
+uint64_t GetUploadedBufferBytes();
 // Whether the context still takes a depth texture to hold its last clear's one value, the state in which it
 // draws without GL's depth test; false for other textures.
 bool HoldsClearedDepth(ID3D11Texture2D* aTexture);

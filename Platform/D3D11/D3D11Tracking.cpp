@@ -30,6 +30,8 @@ D3D11Test::PresentObserver gPresentObserver = nullptr;
 D3D11Test::PresentRoute gPresentRoute = D3D11Test::PresentRoute::Automatic;
 bool gDepthTestElision = true;
 bool gColorClearDeferral = true;
+bool gDrawUploads = true;
+uint64_t gUploadedBufferBytes = 0;
 
 HRESULT TakeInjection(D3D11Test::Call aCall)
 {
@@ -103,6 +105,16 @@ bool IsDepthTestElisionOn()
 bool IsColorClearDeferralOn()
 {
     return gColorClearDeferral;
+}
+
+bool AreDrawUploadsOn()
+{
+    return gDrawUploads;
+}
+
+void CountUploadedBufferBytes(uint64_t aBytes)
+{
+    gUploadedBufferBytes += aBytes;
 }
 
 D3D11Test::PresentRoute GetPresentRoute()
@@ -211,6 +223,16 @@ void SetColorClearDeferral(bool aOn)
     gColorClearDeferral = aOn;
 }
 
+void SetDrawUploads(bool aOn)
+{
+    gDrawUploads = aOn;
+}
+
+uint64_t GetUploadedBufferBytes()
+{
+    return gUploadedBufferBytes;
+}
+
 void SetPresentRoute(PresentRoute aRoute)
 {
     gPresentRoute = aRoute;
@@ -227,6 +249,7 @@ void ResetAll()
     gPresentRoute = PresentRoute::Automatic;
     gDepthTestElision = true;
     gColorClearDeferral = true;
+    gDrawUploads = true;
     gPresentObserver = nullptr;
     ResetFailures();
     ResetCallCounts();

@@ -26,6 +26,8 @@ void NotifyPresented();
 D3D11Test::PresentRoute GetPresentRoute();
 bool IsDepthTestElisionOn();
 bool IsColorClearDeferralOn();
+bool AreDrawUploadsOn();
+void CountUploadedBufferBytes(uint64_t aBytes);
 
 void ObjectCreated();
 void ObjectDestroyed();

@@ -19,9 +19,10 @@
 // 0 left out), "depth" (no depth test on a depth buffer that holds its clear), "backdrop" or "sky" (the first
 // full-screen opaque sprite kept and copied), "white" (white textures drawn as their colour without sampling),
 // "lateclear" (a colour clear left until something needs the texels, and left out when a copy replaces them),
-// "cover" (what a later opaque full-screen sprite of the same queue covers left out) and "offview" (sprites wholly
-// outside the view left out): comma-separated names to play with only those, "all", "none", or a list of names
-// after a minus to play with all but those (e.g. "-depth", or "all,-sky"); unset, all seven are on.
+// "cover" (what a later opaque full-screen sprite of the same queue covers left out), "offview" (sprites wholly
+// outside the view left out) and "uploads" (a mapped vertex buffer uploaded by the draws, each the records it
+// reads): comma-separated names to play with only those, "all", "none", or a list of names after a minus to play
+// with all but those (e.g. "-depth", or "all,-sky"); unset, all eight are on.
 //
 // With a timings file, after every FLOOR_EVERY-th frame the driver also times floor frames of the same device on the
 // same display: one full-screen opaque textured quad at the back buffer's size (the day sky's picture, drawn as the
@@ -92,17 +93,17 @@ double MillisecondsBetween(Clock::time_point aFrom, Clock::time_point aTo)
     return std::chrono::duration<double, std::milli>(aTo - aFrom).count();
 }
 
-// Reads a PLAYTHROUGH_RULES list into aOn (clear, depth, backdrop, white, lateclear, cover, offview):
+// Reads a PLAYTHROUGH_RULES list into aOn (clear, depth, backdrop, white, lateclear, cover, offview, uploads):
 // comma-separated words, each "all", "none", a rule's name (turned on) or a name after a minus (turned off), applied in
 // order. A list of only names turns on just those; a list that starts with a minus starts from all on. "alpha" names
 // the clear rule and "sky" the backdrop rule. False for an empty list or an unknown word.
-constexpr int RULE_COUNT = 7;
+constexpr int RULE_COUNT = 8;
 
 bool ParseRules(const std::string& aList, bool (&aOn)[RULE_COUNT])
 {
     static const char* const NAMES[RULE_COUNT][2] = {
-        {"clear", "alpha"},         {"depth", "depth"}, {"backdrop", "sky"},   {"white", "white"},
-        {"lateclear", "lateclear"}, {"cover", "cover"}, {"offview", "offview"}};
+        {"clear", "alpha"},         {"depth", "depth"}, {"backdrop", "sky"},    {"white", "white"},
+        {"lateclear", "lateclear"}, {"cover", "cover"}, {"offview", "offview"}, {"uploads", "uploads"}};
     const bool fromAll = !aList.empty() && aList[0] == '-';
     for (bool& rule : aOn)
     {
@@ -494,8 +495,10 @@ void Driver::ApplyRules()
     D3D11Test::SetColorClearDeferral(on[4]);
     Orv::SpriteDrawerTest::SetLeavesOutCovered(on[5]);
     Orv::SpriteDrawerTest::SetLeavesOutOffView(on[6]);
-    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d, white %d, lateclear %d, cover %d, offview %d\n",
-                on[0], on[1], on[2], on[3], on[4], on[5], on[6]);
+    D3D11Test::SetDrawUploads(on[7]);
+    std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d, white %d, lateclear %d, cover %d, offview %d, "
+                "uploads %d\n",
+                on[0], on[1], on[2], on[3], on[4], on[5], on[6], on[7]);
 }
 
 bool Driver::TimeFloorFrames()

@@ -94,6 +94,7 @@ protected:
         Orv::SpriteDrawerTest::SetShortcuts(true);
         D3D11Test::SetDepthTestElision(true);
         D3D11Test::SetColorClearDeferral(true);
+        D3D11Test::SetDrawUploads(true);
         Orv::Engine::GetInstance()->SetTimeScale(1.0f);
         AudioManager::ResetForTests();
         Orv::AudioEngine::ResetForTests();
@@ -119,6 +120,7 @@ protected:
             Orv::SpriteDrawerTest::SetShortcuts(shortcuts);
             D3D11Test::SetDepthTestElision(shortcuts);
             D3D11Test::SetColorClearDeferral(shortcuts);
+            D3D11Test::SetDrawUploads(shortcuts);
             GraphicsTestEngine::BeginFrame(clear);
             const uint64_t copies = D3D11Test::GetCallCount(D3D11Test::Call::CopyResource);
             const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();
