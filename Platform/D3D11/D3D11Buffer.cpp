@@ -200,8 +200,7 @@ void D3D11Buffer::Upload(UINT aOffset, UINT aSize)
         aSize = myDesc.ByteWidth;
     }
     myIsReadByDraw = false;
-    glNamedBufferSubData(myName, aOffset, aSize, myShadow.data() + aOffset);
-    CountUploadedBufferBytes(aSize);
+    WriteToGl(aOffset, aSize);
     if (aOffset == 0 && aSize >= myDesc.ByteWidth)
     {
         myPendingFrom = myDesc.ByteWidth;
@@ -225,11 +224,16 @@ GLuint D3D11Buffer::GetNameForDraw(UINT aBytesRead)
     {
         // A version a draw read may still be read: the bytes go to another one, which holds none of them yet.
         const UINT from = myIsReadByDraw && SwitchVersion() ? 0 : myPendingFrom;
-        glNamedBufferSubData(myName, from, end - from, myShadow.data() + from);
-        CountUploadedBufferBytes(end - from);
+        WriteToGl(from, end - from);
         myPendingFrom = end;
     }
     myIsReadByDraw = true;
     return myName;
+}
+
+void D3D11Buffer::WriteToGl(UINT aOffset, UINT aSize)
+{
+    glNamedBufferSubData(myName, aOffset, aSize, myShadow.data() + aOffset);
+    CountUploadedBufferBytes(aSize);
 }
 } // namespace D3D11Impl

@@ -52,6 +52,8 @@ private:
     GLuint CreateStorage();
     // Makes myName a GL buffer no pending draw reads; false when none can be had.
     bool SwitchVersion();
+    // Writes bytes [aOffset, aOffset + aSize) of the CPU copy into the current GL buffer.
+    void WriteToGl(UINT aOffset, UINT aSize);
 
     D3D11_BUFFER_DESC myDesc;
     GLuint myName = 0;
