@@ -32,9 +32,6 @@ if(ORV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow
                         -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
-    # Tests run through a launcher that runs a test once more when LeakSanitizer's own step crashed at exit
-    # before its check ran (tests/support/rerun-after-leak-check-crash says when exactly).
-    set(ORV_TEST_LAUNCHER "${CMAKE_SOURCE_DIR}/tests/support/rerun-after-leak-check-crash")
 elseif(ORV_FUZZ)
     # Every library gets the fuzzer's coverage; only the fuzz targets link its main (fuzz/CMakeLists.txt).
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
@@ -92,14 +89,6 @@ function(orv_add_library target)
     target_link_libraries(${target} PUBLIC orv_includes ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# orv_use_test_launcher(<target>): the target's tests (and its test discovery) run through ORV_TEST_LAUNCHER when
-# the build has one.
-function(orv_use_test_launcher target)
-    if(ORV_TEST_LAUNCHER)
-        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ORV_TEST_LAUNCHER}")
-    endif()
-endfunction()
-
 # orv_add_test(<target> [SOURCES <files>] [DEPS <targets>])
 # One gtest binary per folder of tests; every .cpp of the folder by default. Tests run headless. A test binary
 # without sources is a configuration error, as for libraries.
@@ -114,7 +103,6 @@ function(orv_add_test target)
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE ${ORV_WARNINGS})
     target_link_libraries(${target} PRIVATE orv_test_support ${ARG_DEPS})
-    orv_use_test_launcher(${target})
     target_compile_definitions(${target} PRIVATE
         ORV_TEST_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
         ORV_GENERATED_DIR="${ORV_GENERATED_DIR}"
