@@ -130,8 +130,9 @@ void SceneObjectDefinitionManager::LoadFolder(const fs::path& aFolder, const fs:
             }
         }
         // Like the recursive walk it stands for: folders are entered right after they are listed, and links to
-        // folders are not followed.
-        if (entry.symlink_status().type() == fs::file_type::directory)
+        // folders are not followed. Asked of the entry, the type comes from the listing where the file system
+        // gives it (a stat of every file in the assets folder otherwise: most of the walk's time).
+        if (!entry.is_symlink() && entry.is_directory())
         {
             LoadFolder(entry.path(), aAssetsFolder);
         }

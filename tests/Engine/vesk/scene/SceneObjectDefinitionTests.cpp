@@ -191,3 +191,22 @@ TEST_F(SceneObjectDefinitionManagerTest, AMissingFolderRaisesAFilesystemError)
     SceneObjectDefinitionManager manager;
     EXPECT_THROW(manager.LoadDefinitions((folder.GetPath() / "Missing").string()), std::filesystem::filesystem_error);
 }
+
+TEST_F(SceneObjectDefinitionManagerTest, FoldersAreEnteredAtAnyDepthButLinksToFoldersAreNotFollowed)
+{
+    Orv::Test::TempFolder folder;
+    const std::string empty = R"({"parent-object-definition": ""})";
+    folder.Write("Objects/Deep/Deeper/Nested.kvo", empty);
+    folder.Write("Elsewhere/Linked.kvo", empty);
+    folder.Write("Objects/Plain.kvo", empty);
+    std::filesystem::create_directory_symlink(folder.GetPath() / "Elsewhere", folder.GetPath() / "Objects/Link");
+    UseAssets(folder.GetPath() / "Objects");
+    SceneObjectDefinitionManager manager;
+    manager.LoadDefinitions(myAssets);
+
+    EXPECT_EQ(manager.GetDefinitionCount(), 2u);
+    ASSERT_NE(manager.GetDefinition(Id("Nested")), nullptr);
+    EXPECT_EQ(manager.GetDefinition(Id("Nested"))->path, "Deep/Deeper/Nested.kvo");
+    EXPECT_NE(manager.GetDefinition(Id("Plain")), nullptr);
+    EXPECT_EQ(manager.GetDefinition(Id("Linked")), nullptr);
+}
