@@ -20,9 +20,10 @@
 // full-screen opaque sprite kept and copied), "white" (white textures drawn as their colour without sampling),
 // "lateclear" (a colour clear left until something needs the texels, and left out when a copy replaces them),
 // "cover" (what a later opaque full-screen sprite of the same queue covers left out), "offview" (sprites wholly
-// outside the view left out) and "uploads" (a mapped vertex buffer uploaded by the draws, each the records it
-// reads): comma-separated names to play with only those, "all", "none", or a list of names after a minus to play
-// with all but those (e.g. "-depth", or "all,-sky"); unset, all eight are on.
+// outside the view left out), "uploads" (a mapped vertex buffer uploaded by the draws, each the records it
+// reads) and "world" (the world queue's picture kept and copied while the world stands still): comma-separated
+// names to play with only those, "all", "none", or a list of names after a minus to play with all but those (e.g.
+// "-depth", or "all,-sky"); unset, all nine are on.
 //
 // With a timings file, after every FLOOR_EVERY-th frame the driver also times floor frames of the same device on the
 // same display: one full-screen opaque textured quad at the back buffer's size (the day sky's picture, drawn as the
@@ -97,13 +98,14 @@ double MillisecondsBetween(Clock::time_point aFrom, Clock::time_point aTo)
 // comma-separated words, each "all", "none", a rule's name (turned on) or a name after a minus (turned off), applied in
 // order. A list of only names turns on just those; a list that starts with a minus starts from all on. "alpha" names
 // the clear rule and "sky" the backdrop rule. False for an empty list or an unknown word.
-constexpr int RULE_COUNT = 8;
+constexpr int RULE_COUNT = 9;
 
 bool ParseRules(const std::string& aList, bool (&aOn)[RULE_COUNT])
 {
     static const char* const NAMES[RULE_COUNT][2] = {
-        {"clear", "alpha"},         {"depth", "depth"}, {"backdrop", "sky"},    {"white", "white"},
-        {"lateclear", "lateclear"}, {"cover", "cover"}, {"offview", "offview"}, {"uploads", "uploads"}};
+        {"clear", "alpha"},     {"depth", "depth"},         {"backdrop", "sky"},
+        {"white", "white"},     {"lateclear", "lateclear"}, {"cover", "cover"},
+        {"offview", "offview"}, {"uploads", "uploads"},     {"world", "world"}};
     const bool fromAll = !aList.empty() && aList[0] == '-';
     for (bool& rule : aOn)
     {
@@ -496,9 +498,10 @@ void Driver::ApplyRules()
     Orv::SpriteDrawerTest::SetLeavesOutCovered(on[5]);
     Orv::SpriteDrawerTest::SetLeavesOutOffView(on[6]);
     D3D11Test::SetDrawUploads(on[7]);
+    Orv::SpriteDrawerTest::SetKeepsWorldPictures(on[8]);
     std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d, white %d, lateclear %d, cover %d, offview %d, "
-                "uploads %d\n",
-                on[0], on[1], on[2], on[3], on[4], on[5], on[6], on[7]);
+                "uploads %d, world %d\n",
+                on[0], on[1], on[2], on[3], on[4], on[5], on[6], on[7], on[8]);
 }
 
 bool Driver::TimeFloorFrames()

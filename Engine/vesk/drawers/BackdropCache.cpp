@@ -291,28 +291,27 @@ bool BackdropCache::CopyKept()
     return false;
 }
 
-bool BackdropCache::MakeKeptTexture(Kept& aKept, ID3D11Texture2D* aBackBuffer)
+bool BackdropCache::MakeKeptTexture(ID3D11Texture2D*& aTexture, ID3D11Texture2D* aBackBuffer)
 {
     D3D11_TEXTURE2D_DESC desc{};
     aBackBuffer->GetDesc(&desc);
-    if (aKept.myTexture)
+    if (aTexture)
     {
         D3D11_TEXTURE2D_DESC kept{};
-        aKept.myTexture->GetDesc(&kept);
+        aTexture->GetDesc(&kept);
         if (kept.Width == desc.Width && kept.Height == desc.Height && kept.Format == desc.Format &&
             kept.MipLevels == desc.MipLevels && kept.ArraySize == desc.ArraySize)
         {
             return true;
         }
-        aKept.myTexture->Release();
-        aKept.myTexture = nullptr;
+        aTexture->Release();
+        aTexture = nullptr;
     }
     desc.Usage = D3D11_USAGE_DEFAULT;
     desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
     desc.CPUAccessFlags = 0;
     desc.MiscFlags = 0;
-    return DX11::Device && SUCCEEDED(DX11::Device->CreateTexture2D(&desc, nullptr, &aKept.myTexture)) &&
-           aKept.myTexture;
+    return DX11::Device && SUCCEEDED(DX11::Device->CreateTexture2D(&desc, nullptr, &aTexture)) && aTexture;
 }
 
 void BackdropCache::KeepDrawn()
@@ -342,7 +341,7 @@ void BackdropCache::KeepDrawn()
     {
         return;
     }
-    if (MakeKeptTexture(*place, backBuffer))
+    if (MakeKeptTexture(place->myTexture, backBuffer))
     {
         DX11::Context->CopyResource(place->myTexture, backBuffer);
         place->myKey = myCandidate;

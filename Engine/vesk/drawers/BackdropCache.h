@@ -56,6 +56,12 @@ public:
     // Forgets the kept pictures and releases what they hold.
     void Reset();
 
+    // The back buffer's texture (one reference for the caller), or null.
+    static ID3D11Texture2D* GetBackBufferTexture();
+    // Makes aTexture a texture of aBackBuffer's size and format to keep a picture in, keeping the one it names
+    // when it already is; false when none could be made.
+    static bool MakeKeptTexture(ID3D11Texture2D*& aTexture, ID3D11Texture2D* aBackBuffer);
+
     // Pictures kept at a time. A backdrop that stands at a moving camera far from the origin (the game's sky)
     // keeps its picture, but the product of its transforms differs in the last bits from frame to frame as its
     // position and the camera's round, cycling through a few values; each of them keeps a picture of its own.
@@ -91,10 +97,6 @@ private:
         ID3D11Texture2D* myTexture = nullptr;
         uint64_t myLastUse = 0;
     };
-
-    // The back buffer's texture (one reference for the caller), or null.
-    static ID3D11Texture2D* GetBackBufferTexture();
-    bool MakeKeptTexture(Kept& aKept, ID3D11Texture2D* aBackBuffer);
 
     Key myCandidate;
     Kept myKept[KEPT_COUNT];

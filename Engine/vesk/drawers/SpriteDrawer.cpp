@@ -28,7 +28,9 @@ bool gKeepsBackdrops = true;
 bool gSkipsWhiteTextures = true;
 bool gLeavesOutCovered = true;
 bool gLeavesOutOffView = true;
+bool gKeepsWorldPictures = true;
 uint64_t gColorShaderDraws = 0;
+uint64_t gKeptWorldCopies = 0;
 uint64_t gCoveredInstances = 0;
 uint64_t gOffViewInstances = 0;
 // What a corner's clip coordinate must lie beyond a side plane by, relative to its size, to count as beyond it:
@@ -340,6 +342,7 @@ SpriteDrawer::SpriteDrawer() = default;
 SpriteDrawer::~SpriteDrawer()
 {
     myBackdrop.Reset();
+    myWorldPicture.Reset();
     Release(myQuadVertexBuffer);
     Release(myInstanceBuffer);
 }
@@ -547,6 +550,87 @@ void SpriteDrawer::DrawQueued2D()
     myFrameInstances.clear();
 }
 
+bool SpriteDrawer::TakeWorldKey(const std::vector<SpriteQueueEntry>& aQueue)
+{
+    myWorldPicture.BeginKey();
+    const GraphicsStateStack* stack = FindGraphicsStateStack();
+    if (!stack || !DX11::IsBackBufferUntouched())
+    {
+        return false;
+    }
+    const GraphicsState& state = stack->GetTop();
+    if (state.myDepthStencilState == DepthStencilState::Write ||
+        state.myDepthStencilState == DepthStencilState::WriteLessEqual)
+    {
+        return false;
+    }
+    myWorldPicture.Append(DX11::GetBackBufferClearColor());
+    myWorldPicture.Append(DX11::BackBufferDepth ? DX11::BackBufferDepth->GetLastClearDepth() : 1.f);
+    myWorldPicture.Append(DX11::GetBackBufferGeneration());
+    myWorldPicture.Append(DX11::BackBuffer->GetRenderTargetView());
+    myWorldPicture.Append(RenderTarget::GetActiveDepthStencilView());
+    myWorldPicture.Append(DX11::BackBuffer->GetSize());
+    myWorldPicture.Append(state.myBlendState);
+    myWorldPicture.Append(state.myDepthStencilState);
+    myWorldPicture.Append(state.myRasterizerState);
+    myWorldPicture.Append(state.mySamplerFilter);
+    myWorldPicture.Append(state.mySamplerAddressMode);
+    myWorldPicture.Append(state.myCamera.GetTransform());
+    myWorldPicture.Append(state.myCamera.GetProjection());
+    myWorldPicture.Append(state.myCamera.GetFirstShaderValue());
+    myWorldPicture.Append(state.myCamera.GetSecondShaderValue());
+    // None of the rules changes a pixel, but a test that turns them between frames draws each way.
+    const bool rules[] = {gSkipsClearInstances, gKeepsBackdrops, gSkipsWhiteTextures, gLeavesOutCovered,
+                          gLeavesOutOffView};
+    myWorldPicture.Append(rules);
+    const Matrix4x4& transform = GetStateTransform();
+    // The view the batches leave instances out by: the camera the states bind, as BeginBatch takes it.
+    const Matrix4x4 viewProjection = state.myCamera.GetTransform().GetFastInverse() * state.myCamera.GetProjection();
+    constexpr uint8_t DRAWN = 0;
+    constexpr uint8_t LEFT_OUT_HIDDEN = 1;
+    constexpr uint8_t LEFT_OUT_OFF_VIEW = 2;
+    for (size_t place = 0; place < aQueue.size(); ++place)
+    {
+        const SpriteQueueEntry& entry = aQueue[place];
+        myWorldPicture.Append(entry.mySharedData);
+        if (entry.mySharedData == nullptr || !entry.HasInstances())
+        {
+            myWorldPicture.Append(size_t{0});
+            continue;
+        }
+        const SpriteSharedData& shared = *entry.mySharedData;
+        if (shared.myCustomShader != nullptr)
+        {
+            return false;
+        }
+        for (const Texture* texture :
+             {shared.myColorTexture, shared.myNormalTexture, shared.myMaterialTexture, shared.myEffectsTexture})
+        {
+            myWorldPicture.AddView(texture ? texture->GetShaderResourceView() : nullptr);
+        }
+        myWorldPicture.Append(entry.myInstanceCount);
+        for (size_t index = 0; index < entry.myInstanceCount; ++index)
+        {
+            // What its batch leaves out, hidden or wholly off the view, shows nothing whatever its record holds.
+            if (entry.my3DInstances[index].myIsHidden)
+            {
+                myWorldPicture.Append(LEFT_OUT_HIDDEN);
+                continue;
+            }
+            SpriteInstanceBufferData record{};
+            WriteQueuedRecord(entry, place, index, transform, record, entry.my3DInstances);
+            if (gLeavesOutOffView && LiesOffView(record, viewProjection))
+            {
+                myWorldPicture.Append(LEFT_OUT_OFF_VIEW);
+                continue;
+            }
+            myWorldPicture.Append(DRAWN);
+            myWorldPicture.Append(record);
+        }
+    }
+    return myWorldPicture.EndKey();
+}
+
 void SpriteDrawer::DrawQueued3D()
 {
     if (my3DQueue.empty())
@@ -554,7 +638,26 @@ void SpriteDrawer::DrawQueued3D()
         return;
     }
     SortSpriteQueue3D(my3DQueue);
+    const bool keyed = gKeepsWorldPictures && TakeWorldKey(my3DQueue);
+    if (keyed && myWorldPicture.CopyKept())
+    {
+        ++gKeptWorldCopies;
+        my3DQueue.clear();
+        return;
+    }
+    const uint32_t counted = GetDrawCallCounter();
+    const uint64_t total = GetDrawCallTotal();
     DrawRuns<Sprite3DInstanceData>(my3DQueue);
+    if (keyed)
+    {
+        const uint64_t draws = GetDrawCallTotal() - total;
+        const uint64_t all = GetDrawCallCounter() - counted;
+        myWorldPicture.Drawn(draws, all >= draws ? all - draws : 0);
+    }
+    else if (gKeepsWorldPictures)
+    {
+        myWorldPicture.ForgetLastKey();
+    }
     my3DQueue.clear();
 }
 
@@ -567,6 +670,7 @@ void SetShortcuts(bool aOn)
     gSkipsWhiteTextures = aOn;
     gLeavesOutCovered = aOn;
     gLeavesOutOffView = aOn;
+    gKeepsWorldPictures = aOn;
 }
 
 void SetSkipsClearInstances(bool aOn)
@@ -594,9 +698,15 @@ void SetLeavesOutOffView(bool aOn)
     gLeavesOutOffView = aOn;
 }
 
+void SetKeepsWorldPictures(bool aOn)
+{
+    gKeepsWorldPictures = aOn;
+}
+
 bool AreShortcutsOn()
 {
-    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered && gLeavesOutOffView;
+    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered && gLeavesOutOffView &&
+           gKeepsWorldPictures;
 }
 
 uint64_t GetColorShaderDrawCount()
@@ -612,6 +722,11 @@ uint64_t GetCoveredInstanceCount()
 uint64_t GetOffViewInstanceCount()
 {
     return gOffViewInstances;
+}
+
+uint64_t GetKeptWorldCopyCount()
+{
+    return gKeptWorldCopies;
 }
 } // namespace SpriteDrawerTest
 } // namespace Orv

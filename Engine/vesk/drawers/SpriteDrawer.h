@@ -1,7 +1,7 @@
 // Instanced sprite drawing: one shared quad, one dynamic buffer of up to BATCH_SIZE instance records, one draw per
 // batch; and the screen (2D) and world (3D) queues that the game fills during a frame and drains once.
 //
-// Five deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
+// Six deliberate choices in what reaches the GPU, each where the drawing is the drawer's to decide and none
 // changing a pixel:
 // - An instance whose colour alpha is 0 is left out of its batch, as a hidden one is, while the default shader
 //   draws it (its output alpha is then 0) under a bound blend state that leaves the target as it was for a
@@ -10,7 +10,8 @@
 //   its draws by the instances it keeps, as it does with hidden ones (one left with none still makes its one
 //   empty draw, so a frame's draw-call count changes only for a batch beyond BATCH_SIZE). A transition image or
 //   a dialogue box faded out then costs nothing.
-// - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h).
+// - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h), and so is the
+//   picture of the whole world queue while the world stands still (WorldPictureCache.h).
 // - A batch the default shader would draw with a texture whose every texel is opaque white (Texture::IsWhite, the
 //   white square of sprites without a texture among them) is drawn with a pixel shader that gives the colour
 //   without sampling: the texture would give exactly 1 in every channel wherever it is sampled, and 1 times the
@@ -34,6 +35,7 @@
 #include "vesk/Math/Matrix4x4.h"
 #include "vesk/drawers/BackdropCache.h"
 #include "vesk/drawers/SpriteData.h"
+#include "vesk/drawers/WorldPictureCache.h"
 
 #include <array>
 #include <cstddef>
@@ -134,6 +136,9 @@ private:
     // back buffer opaquely under the bound states; aEntry and aInstance stay as they are when none does.
     template <typename Instance>
     void FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t& aEntry, size_t& aInstance) const;
+    // Takes the key of drawing the sorted world queue now as the frame's first pass (WorldPictureCache.h); false
+    // when the pass does not qualify.
+    bool TakeWorldKey(const std::vector<SpriteQueueEntry>& aQueue);
 
     ID3D11Buffer* myQuadVertexBuffer = nullptr;
     ID3D11Buffer* myInstanceBuffer = nullptr;
@@ -142,6 +147,7 @@ private:
     // The default shader's vertex shader with a pixel shader of the colour alone, for white textures.
     std::unique_ptr<SpriteShader> myColorShader;
     BackdropCache myBackdrop;
+    WorldPictureCache myWorldPicture;
     bool myIsLoaded = false;
     bool myIsInBatch = false;
     // Stable addresses: a deque never moves what it holds when it grows.
@@ -150,7 +156,7 @@ private:
 
 namespace SpriteDrawerTest
 {
-// Turns the five choices at the top of this file off (false) and on again, together or one at a time, so tests
+// Turns the six choices at the top of this file off (false) and on again, together or one at a time, so tests
 // can show that frames come out the same either way and benchmarks can time each. On unless a test says
 // otherwise.
 void SetShortcuts(bool aOn);
@@ -159,6 +165,7 @@ void SetKeepsBackdrops(bool aOn);
 void SetSkipsWhiteTextures(bool aOn);
 void SetLeavesOutCovered(bool aOn);
 void SetLeavesOutOffView(bool aOn);
+void SetKeepsWorldPictures(bool aOn);
 bool AreShortcutsOn();
 // Draws of at least one instance made with the colour shader in place of a white texture since the process
 // started.
@@ -167,5 +174,7 @@ uint64_t GetColorShaderDrawCount();
 uint64_t GetCoveredInstanceCount();
 // Instances left out as wholly outside the view since the process started.
 uint64_t GetOffViewInstanceCount();
+// World passes copied from a kept picture in place of drawing since the process started.
+uint64_t GetKeptWorldCopyCount();
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -31,6 +31,7 @@ std::thread::id MainThreadId;
 bool HasClearMark = false;
 uint64_t DrawsAtClear = 0;
 uint64_t BackBufferGeneration = 0;
+Vector4f BackBufferClearColor{0.f, 0.f, 0.f, 0.f};
 
 struct NameHash
 {
@@ -259,7 +260,8 @@ void DX11::PublishTargets()
 void DX11::BeginFrame(const Color& aClearColor)
 {
     const Color linear = aClearColor.ToLinear();
-    myBackBuffer.Clear({linear.r, linear.g, linear.b, linear.a});
+    BackBufferClearColor = {linear.r, linear.g, linear.b, linear.a};
+    myBackBuffer.Clear(BackBufferClearColor);
     myDepthBuffer.Clear(1.0f, 0);
     if (BackBuffer)
     {
@@ -278,6 +280,11 @@ bool DX11::IsBackBufferUntouched()
     }
     ID3D11DepthStencilView* depth = RenderTarget::GetActiveDepthStencilView();
     return depth == nullptr || (BackBufferDepth && depth == BackBufferDepth->GetDepthStencilView());
+}
+
+const Vector4f& DX11::GetBackBufferClearColor()
+{
+    return BackBufferClearColor;
 }
 
 uint64_t DX11::GetBackBufferGeneration()

@@ -49,6 +49,8 @@ public:
     // Changes whenever the back-buffer targets are made again (start, resize), so what was kept of one back
     // buffer is not taken for another's.
     static uint64_t GetBackBufferGeneration();
+    // The linear colour BeginFrame cleared the back buffer to last ((0, 0, 0, 0) before the first).
+    static const Vector4f& GetBackBufferClearColor();
     static bool IsMainThread();
 
     // Pointers into the caches, valid for the rest of the process; null when the file is missing or invalid.

@@ -126,6 +126,7 @@ protected:
             const uint64_t colorDraws = Orv::SpriteDrawerTest::GetColorShaderDrawCount();
             const uint64_t covered = Orv::SpriteDrawerTest::GetCoveredInstanceCount();
             const uint64_t offView = Orv::SpriteDrawerTest::GetOffViewInstanceCount();
+            const uint64_t worlds = Orv::SpriteDrawerTest::GetKeptWorldCopyCount();
             myWorld.Render();
             if (shortcuts)
             {
@@ -133,6 +134,7 @@ protected:
                 myColorDraws += Orv::SpriteDrawerTest::GetColorShaderDrawCount() - colorDraws;
                 myCovered += Orv::SpriteDrawerTest::GetCoveredInstanceCount() - covered;
                 myOffView += Orv::SpriteDrawerTest::GetOffViewInstanceCount() - offView;
+                myKeptWorlds += Orv::SpriteDrawerTest::GetKeptWorldCopyCount() - worlds;
             }
             frames[shortcuts ? 0 : 1] = GraphicsTestEngine::ReadFrame();
             clock.myDeltaTime = 0.0f;
@@ -195,6 +197,8 @@ protected:
     uint64_t myCovered = 0;
     // Instances left out as wholly outside the view (the level's objects above and below the screen).
     uint64_t myOffView = 0;
+    // World passes copied from a kept picture (the level under the pause menu and behind the fades).
+    uint64_t myKeptWorlds = 0;
     std::vector<std::string> myDifferences;
     std::vector<std::string> myMissedVisits;
 };
@@ -268,6 +272,7 @@ TEST_F(GameWorldFrames, EveryFrameIsTheSameWithTheShortcutsAndWithout)
     EXPECT_TRUE(backInLevel);
     EXPECT_GT(myCovered - coveredBeforeIntro, 100u) << "no slide was left out under a later one";
     EXPECT_GT(myOffView, 1000u) << "nothing was left out as outside the view";
+    EXPECT_GT(myKeptWorlds, 30u) << "the world standing still was never copied";
     EXPECT_TRUE(myMissedVisits.empty()) << "the player is not where it was put: "
                                         << testing::PrintToString(myMissedVisits);
     EXPECT_GT(myFrames, 300);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -695,6 +696,167 @@ TEST_F(SpriteDrawerTest, WhatALaterOpaqueFullScreenWorldSpriteCoversIsLeftOut)
     const auto cover = GraphicsTestEngine::PixelFromBottom(longWay, 160, 200);
     EXPECT_NEAR(cover[0], 51, 1);
     EXPECT_NEAR(cover[1], 230, 1);
+}
+
+TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
+{
+    // The world queue under a camera of one unit per pixel, then a screen sprite over it, as the game draws a
+    // frame: two marks on the cleared frame, the first with a texture of its own.
+    GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+    Camera camera;
+    camera.SetOrthographicProjection(0.f, static_cast<float>(GraphicsTestEngine::WIDTH), 0.f,
+                                     static_cast<float>(GraphicsTestEngine::HEIGHT), -10.f, 10.f);
+    const auto makeTexture = [](UINT aBindFlags, uint32_t aTexel, Texture& aTexture) {
+        D3D11_TEXTURE2D_DESC desc = {1,          1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                                     aBindFlags, 0, 0};
+        const D3D11_SUBRESOURCE_DATA data = {&aTexel, 4, 4};
+        ID3D11Texture2D* texture2D = nullptr;
+        ASSERT_EQ(DX11::Device->CreateTexture2D(&desc, &data, &texture2D), S_OK);
+        ID3D11ShaderResourceView* view = nullptr;
+        ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture2D, nullptr, &view), S_OK);
+        aTexture.SetShaderResourceView(view);
+        view->Release();
+        texture2D->Release();
+    };
+    Texture fixedTexels;
+    makeTexture(D3D11_BIND_SHADER_RESOURCE, 0xff00ffffu, fixedTexels); // yellow
+    Texture drawable;
+    makeTexture(D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, 0xff00ffffu, drawable);
+    SpriteSharedData shared[2];
+    shared[0].myColorTexture = &fixedTexels;
+    Sprite3DInstanceData sprites[2];
+    sprites[0].myTransform.SetTranslation({60.f, 120.f, 1.f});
+    sprites[1].myTransform.SetTranslation({200.f, 120.f, 0.9f});
+    for (Sprite3DInstanceData& sprite : sprites)
+    {
+        sprite.mySize = {40.f, 40.f};
+        sprite.myColor = {0.2f, 0.6f, 0.8f, 1.f};
+    }
+    SpriteSharedData screenShared;
+    Sprite2DInstanceData screen;
+    screen.myPosition = {200.f, 120.f};
+    screen.mySize = {10.f, 10.f};
+    screen.myColor = {1.f, 0.f, 0.f, 1.f};
+    Color clear{0.f, 0.f, 0.f, 1.f};
+    DepthStencilState depth = DepthStencilState::ReadOnly;
+    uint32_t drawCalls = 0;
+    uint64_t copies = 0;
+    const auto frame = [&] {
+        GraphicsTestEngine::BeginFrame(clear);
+        D3D11Test::ClearDraws();
+        const uint32_t before = GetDrawCallCounter();
+        const uint64_t copiesBefore = Orv::SpriteDrawerTest::GetKeptWorldCopyCount();
+        stack.Push();
+        stack.SetCamera(camera);
+        stack.SetDepthStencilState(depth);
+        stack.SetBlendState(BlendState::AlphaBlend);
+        for (int i = 0; i < 2; ++i)
+        {
+            Drawer().my3DQueue.emplace_back(&shared[i], &sprites[i], 1);
+        }
+        Drawer().DrawQueued3D();
+        Drawer().my2DQueue.emplace_back(&screenShared, &screen, 1);
+        Drawer().DrawQueued2D();
+        stack.Pop();
+        drawCalls = GetDrawCallCounter() - before;
+        copies = Orv::SpriteDrawerTest::GetKeptWorldCopyCount() - copiesBefore;
+        return GraphicsTestEngine::ReadFrame();
+    };
+    const auto longWay = [&] {
+        Orv::SpriteDrawerTest::SetKeepsWorldPictures(false);
+        const std::vector<uint8_t> pixels = frame();
+        Orv::SpriteDrawerTest::SetKeepsWorldPictures(true);
+        return pixels;
+    };
+
+    const std::vector<uint8_t> still = longWay();
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1}));
+    const uint32_t stillDrawCalls = drawCalls;
+    // The first frame draws, the second draws and keeps, the third copies: only the screen sprite is drawn, and
+    // the copy counts the world's draws.
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(frame(), still) << "frame " << i;
+        EXPECT_EQ(drawCalls, stillDrawCalls) << "frame " << i;
+        EXPECT_EQ(InstancedDrawCounts(), i < 2 ? (std::vector<UINT>{1, 1, 1}) : (std::vector<UINT>{1})) << i;
+        EXPECT_EQ(copies, i < 2 ? 0u : 1u) << "frame " << i;
+    }
+    // Yellow texels times the colour (0.2, 0.6, 0.8): the blue goes.
+    const auto mark = GraphicsTestEngine::PixelFromBottom(still, 60, 120);
+    EXPECT_NEAR(mark[0], 51, 1);
+    EXPECT_NEAR(mark[1], 153, 1);
+    EXPECT_EQ(mark[2], 0);
+    const auto screenMark = GraphicsTestEngine::PixelFromBottom(still, 200, 120);
+    EXPECT_EQ(screenMark[0], 255);
+    EXPECT_EQ(screenMark[1], 0);
+
+    // Whatever decides the picture changes the key: each change draws (twice, the second time keeping), and the
+    // next frame copies what the change shows.
+    struct Change
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Change changes[] = {
+        {"a colour", [&] { sprites[1].myColor.g = 0.1f; }, [&] { sprites[1].myColor.g = 0.6f; }},
+        {"a place",
+         [&] {
+             sprites[1].myTransform.SetTranslation({201.f, 120.f, 0.9f});
+         },
+         [&] {
+             sprites[1].myTransform.SetTranslation({200.f, 120.f, 0.9f});
+         }},
+        {"a hidden instance", [&] { sprites[1].myIsHidden = true; }, [&] { sprites[1].myIsHidden = false; }},
+        {"a texture", [&] { shared[1].myColorTexture = &fixedTexels; }, [&] { shared[1].myColorTexture = nullptr; }},
+        {"the clear colour",
+         [&] {
+             clear = {0.f, 0.5f, 0.f, 1.f};
+         },
+         [&] {
+             clear = {0.f, 0.f, 0.f, 1.f};
+         }},
+        {"the camera",
+         [&] {
+             camera.GetTransform().SetTranslation({3.f, 0.f, 0.f});
+         },
+         [&] {
+             camera.GetTransform().SetTranslation({0.f, 0.f, 0.f});
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        change.make();
+        const std::vector<uint8_t> changed = longWay();
+        EXPECT_NE(changed, still) << change.name;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(frame(), changed) << change.name << ", frame " << i;
+            EXPECT_EQ(copies, i < 2 ? 0u : 1u) << change.name << ", frame " << i;
+        }
+        change.undo();
+        EXPECT_EQ(longWay(), still) << change.name;
+    }
+
+    // Never kept: a world that writes depth (a later pass would meet it), one that samples a texture the device
+    // can draw into.
+    const Change neverKept[] = {
+        {"depth written", [&] { depth = DepthStencilState::Write; }, [&] { depth = DepthStencilState::ReadOnly; }},
+        {"a drawable texture", [&] { shared[1].myColorTexture = &drawable; },
+         [&] { shared[1].myColorTexture = nullptr; }},
+    };
+    for (const Change& change : neverKept)
+    {
+        change.make();
+        const std::vector<uint8_t> changed = longWay();
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(frame(), changed) << change.name << ", frame " << i;
+            EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1})) << change.name << ", frame " << i;
+            EXPECT_EQ(copies, 0u) << change.name << ", frame " << i;
+        }
+        change.undo();
+    }
 }
 
 TEST_F(SpriteDrawerTest, SpritesWhollyOutsideTheViewAreLeftOut)
