@@ -21,9 +21,9 @@
 // "lateclear" (a colour clear left until something needs the texels, and left out when a copy replaces them),
 // "cover" (what a later opaque full-screen sprite of the same queue covers left out), "offview" (sprites wholly
 // outside the view left out), "uploads" (a mapped vertex buffer uploaded by the draws, each the records it
-// reads) and "world" (the world queue's picture kept and copied while the world stands still): comma-separated
-// names to play with only those, "all", "none", or a list of names after a minus to play with all but those (e.g.
-// "-depth", or "all,-sky"); unset, all nine are on.
+// reads) and "pictures" (the pictures of the world queue and of the screen queue's leading entries kept and copied
+// while they stand still): comma-separated names to play with only those, "all", "none", or a list of names after
+// a minus to play with all but those (e.g. "-depth", or "all,-sky"); unset, all nine are on.
 //
 // With a timings file, after every FLOOR_EVERY-th frame the driver also times floor frames of the same device on the
 // same display: one full-screen opaque textured quad at the back buffer's size (the day sky's picture, drawn as the
@@ -105,7 +105,7 @@ bool ParseRules(const std::string& aList, bool (&aOn)[RULE_COUNT])
     static const char* const NAMES[RULE_COUNT][2] = {
         {"clear", "alpha"},     {"depth", "depth"},         {"backdrop", "sky"},
         {"white", "white"},     {"lateclear", "lateclear"}, {"cover", "cover"},
-        {"offview", "offview"}, {"uploads", "uploads"},     {"world", "world"}};
+        {"offview", "offview"}, {"uploads", "uploads"},     {"pictures", "pictures"}};
     const bool fromAll = !aList.empty() && aList[0] == '-';
     for (bool& rule : aOn)
     {
@@ -498,9 +498,9 @@ void Driver::ApplyRules()
     Orv::SpriteDrawerTest::SetLeavesOutCovered(on[5]);
     Orv::SpriteDrawerTest::SetLeavesOutOffView(on[6]);
     D3D11Test::SetDrawUploads(on[7]);
-    Orv::SpriteDrawerTest::SetKeepsWorldPictures(on[8]);
+    Orv::SpriteDrawerTest::SetKeepsPictures(on[8]);
     std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d, white %d, lateclear %d, cover %d, offview %d, "
-                "uploads %d, world %d\n",
+                "uploads %d, pictures %d\n",
                 on[0], on[1], on[2], on[3], on[4], on[5], on[6], on[7], on[8]);
 }
 

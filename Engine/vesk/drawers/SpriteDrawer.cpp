@@ -28,9 +28,10 @@ bool gKeepsBackdrops = true;
 bool gSkipsWhiteTextures = true;
 bool gLeavesOutCovered = true;
 bool gLeavesOutOffView = true;
-bool gKeepsWorldPictures = true;
+bool gKeepsPictures = true;
 uint64_t gColorShaderDraws = 0;
 uint64_t gKeptWorldCopies = 0;
+uint64_t gKeptScreenCopies = 0;
 uint64_t gCoveredInstances = 0;
 uint64_t gOffViewInstances = 0;
 // What a corner's clip coordinate must lie beyond a side plane by, relative to its size, to count as beyond it:
@@ -343,6 +344,7 @@ SpriteDrawer::~SpriteDrawer()
 {
     myBackdrop.Reset();
     myWorldPicture.Reset();
+    myScreenPicture.Reset();
     Release(myQuadVertexBuffer);
     Release(myInstanceBuffer);
 }
@@ -434,13 +436,13 @@ Sprite2DInstanceData* SpriteDrawer::StoreFrameInstance(const Sprite2DInstanceDat
 }
 
 template <typename Instance>
-void SpriteDrawer::FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t& aEntry,
+void SpriteDrawer::FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t aTo, size_t& aEntry,
                              size_t& aInstance) const
 {
     // Nothing has drawn since the clears when the queue starts with the frame: the depth buffer holds its clear.
     const bool depthHoldsClear = DX11::IsBackBufferUntouched();
     const Matrix4x4& transform = GetStateTransform();
-    for (size_t place = aQueue.size(); place-- > aFrom;)
+    for (size_t place = aTo; place-- > aFrom;)
     {
         const SpriteQueueEntry& entry = aQueue[place];
         if (entry.mySharedData == nullptr || !entry.HasInstances() ||
@@ -467,15 +469,16 @@ void SpriteDrawer::FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t
     }
 }
 
-template <typename Instance> void SpriteDrawer::DrawRuns(std::vector<SpriteQueueEntry>& aQueue)
+template <typename Instance>
+void SpriteDrawer::DrawRuns(std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t aTo)
 {
-    // Drawing starts at the queue's last sprite that paints every pixel opaquely (see the top of the header),
+    // Drawing starts at the entries' last sprite that paints every pixel opaquely (see the top of the header),
     // decided once the first batch has bound the states the whole queue draws with, before anything draws.
-    size_t coverEntry = 0;
+    size_t coverEntry = aFrom;
     size_t coverInstance = 0;
     bool searched = false;
     // Runs of entries with the same shared-data record (its address) share one batch.
-    for (size_t i = 0; i < aQueue.size();)
+    for (size_t i = aFrom; i < aTo;)
     {
         const SpriteQueueEntry& first = aQueue[i];
         if (first.mySharedData == nullptr || !first.HasInstances())
@@ -491,7 +494,7 @@ template <typename Instance> void SpriteDrawer::DrawRuns(std::vector<SpriteQueue
             searched = true;
             if (gLeavesOutCovered)
             {
-                FindCover<Instance>(aQueue, i, coverEntry, coverInstance);
+                FindCover<Instance>(aQueue, i, aTo, coverEntry, coverInstance);
                 for (size_t place = i; place < coverEntry; ++place)
                 {
                     gCoveredInstances += aQueue[place].HasInstances() ? aQueue[place].myInstanceCount : 0;
@@ -499,7 +502,7 @@ template <typename Instance> void SpriteDrawer::DrawRuns(std::vector<SpriteQueue
                 gCoveredInstances += coverInstance;
             }
         }
-        for (; i < aQueue.size() && aQueue[i].mySharedData == shared; ++i)
+        for (; i < aTo && aQueue[i].mySharedData == shared; ++i)
         {
             const SpriteQueueEntry& entry = aQueue[i];
             if (!entry.HasInstances() || i < coverEntry)
@@ -540,7 +543,36 @@ void SpriteDrawer::DrawQueued2D()
     }
 
     SortSpriteQueue2D(my2DQueue);
-    DrawRuns<Sprite2DInstanceData>(my2DQueue);
+    // The screen pass starts from what the frame's clears and its keyed world pass (when nothing was drawn after
+    // it) left, or from the clears alone.
+    myScreenPicture.BeginKey();
+    bool keyed = false;
+    if (gKeepsPictures)
+    {
+        if (myIsWorldKeyed && myWorldKeyFrame == DX11::GetFrameNumber() && myDrawsAfterWorld == GetDrawCallTotal() &&
+            DX11::BackBuffer && RenderTarget::GetActiveRenderTargetView() == DX11::BackBuffer->GetRenderTargetView())
+        {
+            myScreenPicture.AppendBytes(myWorldPicture.GetKey());
+            keyed = true;
+        }
+        else
+        {
+            keyed = TakeClearsKey(myScreenPicture);
+        }
+        keyed = keyed && TakeQueueKey<Sprite2DInstanceData>(my2DQueue, myScreenPicture);
+    }
+    if (keyed)
+    {
+        DrawKept<Sprite2DInstanceData>(my2DQueue, myScreenPicture, false);
+    }
+    else
+    {
+        DrawRuns<Sprite2DInstanceData>(my2DQueue, 0, my2DQueue.size());
+        if (gKeepsPictures)
+        {
+            myScreenPicture.ForgetLastKey();
+        }
+    }
 
     if (stack)
     {
@@ -550,11 +582,26 @@ void SpriteDrawer::DrawQueued2D()
     myFrameInstances.clear();
 }
 
-bool SpriteDrawer::TakeWorldKey(const std::vector<SpriteQueueEntry>& aQueue)
+bool SpriteDrawer::TakeClearsKey(PictureCache& aCache) const
 {
-    myWorldPicture.BeginKey();
+    if (!DX11::IsBackBufferUntouched())
+    {
+        return false;
+    }
+    aCache.Append(DX11::GetBackBufferClearColor());
+    aCache.Append(DX11::BackBufferDepth ? DX11::BackBufferDepth->GetLastClearDepth() : 1.f);
+    aCache.Append(DX11::GetBackBufferGeneration());
+    aCache.Append(DX11::BackBuffer->GetRenderTargetView());
+    aCache.Append(RenderTarget::GetActiveDepthStencilView());
+    aCache.Append(DX11::BackBuffer->GetSize());
+    return true;
+}
+
+template <typename Instance>
+bool SpriteDrawer::TakeQueueKey(const std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache) const
+{
     const GraphicsStateStack* stack = FindGraphicsStateStack();
-    if (!stack || !DX11::IsBackBufferUntouched())
+    if (!stack)
     {
         return false;
     }
@@ -564,38 +611,34 @@ bool SpriteDrawer::TakeWorldKey(const std::vector<SpriteQueueEntry>& aQueue)
     {
         return false;
     }
-    myWorldPicture.Append(DX11::GetBackBufferClearColor());
-    myWorldPicture.Append(DX11::BackBufferDepth ? DX11::BackBufferDepth->GetLastClearDepth() : 1.f);
-    myWorldPicture.Append(DX11::GetBackBufferGeneration());
-    myWorldPicture.Append(DX11::BackBuffer->GetRenderTargetView());
-    myWorldPicture.Append(RenderTarget::GetActiveDepthStencilView());
-    myWorldPicture.Append(DX11::BackBuffer->GetSize());
-    myWorldPicture.Append(state.myBlendState);
-    myWorldPicture.Append(state.myDepthStencilState);
-    myWorldPicture.Append(state.myRasterizerState);
-    myWorldPicture.Append(state.mySamplerFilter);
-    myWorldPicture.Append(state.mySamplerAddressMode);
-    myWorldPicture.Append(state.myCamera.GetTransform());
-    myWorldPicture.Append(state.myCamera.GetProjection());
-    myWorldPicture.Append(state.myCamera.GetFirstShaderValue());
-    myWorldPicture.Append(state.myCamera.GetSecondShaderValue());
+    aCache.Append(state.myBlendState);
+    aCache.Append(state.myDepthStencilState);
+    aCache.Append(state.myRasterizerState);
+    aCache.Append(state.mySamplerFilter);
+    aCache.Append(state.mySamplerAddressMode);
+    aCache.Append(state.myCamera.GetTransform());
+    aCache.Append(state.myCamera.GetProjection());
+    aCache.Append(state.myCamera.GetFirstShaderValue());
+    aCache.Append(state.myCamera.GetSecondShaderValue());
     // None of the rules changes a pixel, but a test that turns them between frames draws each way.
     const bool rules[] = {gSkipsClearInstances, gKeepsBackdrops, gSkipsWhiteTextures, gLeavesOutCovered,
                           gLeavesOutOffView};
-    myWorldPicture.Append(rules);
+    aCache.Append(rules);
     const Matrix4x4& transform = GetStateTransform();
     // The view the batches leave instances out by: the camera the states bind, as BeginBatch takes it.
     const Matrix4x4 viewProjection = state.myCamera.GetTransform().GetFastInverse() * state.myCamera.GetProjection();
     constexpr uint8_t DRAWN = 0;
     constexpr uint8_t LEFT_OUT_HIDDEN = 1;
     constexpr uint8_t LEFT_OUT_OFF_VIEW = 2;
+    aCache.EndHead();
     for (size_t place = 0; place < aQueue.size(); ++place)
     {
         const SpriteQueueEntry& entry = aQueue[place];
-        myWorldPicture.Append(entry.mySharedData);
+        aCache.Append(entry.mySharedData);
         if (entry.mySharedData == nullptr || !entry.HasInstances())
         {
-            myWorldPicture.Append(size_t{0});
+            aCache.Append(size_t{0});
+            aCache.EndEntry();
             continue;
         }
         const SpriteSharedData& shared = *entry.mySharedData;
@@ -606,29 +649,54 @@ bool SpriteDrawer::TakeWorldKey(const std::vector<SpriteQueueEntry>& aQueue)
         for (const Texture* texture :
              {shared.myColorTexture, shared.myNormalTexture, shared.myMaterialTexture, shared.myEffectsTexture})
         {
-            myWorldPicture.AddView(texture ? texture->GetShaderResourceView() : nullptr);
+            aCache.AddView(texture ? texture->GetShaderResourceView() : nullptr);
         }
-        myWorldPicture.Append(entry.myInstanceCount);
+        aCache.Append(entry.myInstanceCount);
+        const Instance* instances = InstancesOf<Instance>(entry);
         for (size_t index = 0; index < entry.myInstanceCount; ++index)
         {
             // What its batch leaves out, hidden or wholly off the view, shows nothing whatever its record holds.
-            if (entry.my3DInstances[index].myIsHidden)
+            if (instances[index].myIsHidden)
             {
-                myWorldPicture.Append(LEFT_OUT_HIDDEN);
+                aCache.Append(LEFT_OUT_HIDDEN);
                 continue;
             }
             SpriteInstanceBufferData record{};
-            WriteQueuedRecord(entry, place, index, transform, record, entry.my3DInstances);
+            WriteQueuedRecord(entry, place, index, transform, record, instances);
             if (gLeavesOutOffView && LiesOffView(record, viewProjection))
             {
-                myWorldPicture.Append(LEFT_OUT_OFF_VIEW);
+                aCache.Append(LEFT_OUT_OFF_VIEW);
                 continue;
             }
-            myWorldPicture.Append(DRAWN);
-            myWorldPicture.Append(record);
+            aCache.Append(DRAWN);
+            aCache.Append(record);
         }
+        aCache.EndEntry();
     }
-    return myWorldPicture.EndKey();
+    return aCache.EndKey();
+}
+
+template <typename Instance>
+void SpriteDrawer::DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aWhole)
+{
+    const uint32_t counted = GetDrawCallCounter();
+    const uint64_t total = GetDrawCallTotal();
+    size_t from = aCache.CopyKept(aQueue, aWhole);
+    if (from > 0)
+    {
+        ++(aWhole ? gKeptWorldCopies : gKeptScreenCopies);
+    }
+    const size_t point = aCache.GetKeepPoint(aQueue, from, aWhole);
+    if (point > from)
+    {
+        DrawRuns<Instance>(aQueue, from, point);
+        const uint64_t draws = GetDrawCallTotal() - total;
+        const uint64_t all = GetDrawCallCounter() - counted;
+        aCache.Keep(point, draws, all >= draws ? all - draws : 0);
+        from = point;
+    }
+    DrawRuns<Instance>(aQueue, from, aQueue.size());
+    aCache.EndPass();
 }
 
 void SpriteDrawer::DrawQueued3D()
@@ -638,25 +706,22 @@ void SpriteDrawer::DrawQueued3D()
         return;
     }
     SortSpriteQueue3D(my3DQueue);
-    const bool keyed = gKeepsWorldPictures && TakeWorldKey(my3DQueue);
-    if (keyed && myWorldPicture.CopyKept())
+    myWorldPicture.BeginKey();
+    myIsWorldKeyed = gKeepsPictures && TakeClearsKey(myWorldPicture) &&
+                     TakeQueueKey<Sprite3DInstanceData>(my3DQueue, myWorldPicture);
+    if (myIsWorldKeyed)
     {
-        ++gKeptWorldCopies;
-        my3DQueue.clear();
-        return;
+        DrawKept<Sprite3DInstanceData>(my3DQueue, myWorldPicture, true);
+        myWorldKeyFrame = DX11::GetFrameNumber();
+        myDrawsAfterWorld = GetDrawCallTotal();
     }
-    const uint32_t counted = GetDrawCallCounter();
-    const uint64_t total = GetDrawCallTotal();
-    DrawRuns<Sprite3DInstanceData>(my3DQueue);
-    if (keyed)
+    else
     {
-        const uint64_t draws = GetDrawCallTotal() - total;
-        const uint64_t all = GetDrawCallCounter() - counted;
-        myWorldPicture.Drawn(draws, all >= draws ? all - draws : 0);
-    }
-    else if (gKeepsWorldPictures)
-    {
-        myWorldPicture.ForgetLastKey();
+        DrawRuns<Sprite3DInstanceData>(my3DQueue, 0, my3DQueue.size());
+        if (gKeepsPictures)
+        {
+            myWorldPicture.ForgetLastKey();
+        }
     }
     my3DQueue.clear();
 }
@@ -670,7 +735,6 @@ void SetShortcuts(bool aOn)
     gSkipsWhiteTextures = aOn;
     gLeavesOutCovered = aOn;
     gLeavesOutOffView = aOn;
-    gKeepsWorldPictures = aOn;
 }
 
 void SetSkipsClearInstances(bool aOn)
@@ -698,15 +762,15 @@ void SetLeavesOutOffView(bool aOn)
     gLeavesOutOffView = aOn;
 }
 
-void SetKeepsWorldPictures(bool aOn)
+void SetKeepsPictures(bool aOn)
 {
-    gKeepsWorldPictures = aOn;
+    gKeepsPictures = aOn;
 }
 
 bool AreShortcutsOn()
 {
     return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered && gLeavesOutOffView &&
-           gKeepsWorldPictures;
+           gKeepsPictures;
 }
 
 uint64_t GetColorShaderDrawCount()
@@ -727,6 +791,11 @@ uint64_t GetOffViewInstanceCount()
 uint64_t GetKeptWorldCopyCount()
 {
     return gKeptWorldCopies;
+}
+
+uint64_t GetKeptScreenCopyCount()
+{
+    return gKeptScreenCopies;
 }
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -10,8 +10,9 @@
 //   its draws by the instances it keeps, as it does with hidden ones (one left with none still makes its one
 //   empty draw, so a frame's draw-call count changes only for a batch beyond BATCH_SIZE). A transition image or
 //   a dialogue box faded out then costs nothing.
-// - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h), and so is the
-//   picture of the whole world queue while the world stands still (WorldPictureCache.h).
+// - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h), and so are the
+//   picture of the whole world queue while the world stands still and that of the screen queue's leading
+//   entries while they stand still over it (PictureCache.h).
 // - A batch the default shader would draw with a texture whose every texel is opaque white (Texture::IsWhite, the
 //   white square of sprites without a texture among them) is drawn with a pixel shader that gives the colour
 //   without sampling: the texture would give exactly 1 in every channel wherever it is sampled, and 1 times the
@@ -34,8 +35,8 @@
 
 #include "vesk/Math/Matrix4x4.h"
 #include "vesk/drawers/BackdropCache.h"
+#include "vesk/drawers/PictureCache.h"
 #include "vesk/drawers/SpriteData.h"
-#include "vesk/drawers/WorldPictureCache.h"
 
 #include <array>
 #include <cstddef>
@@ -130,15 +131,24 @@ private:
 
     // Closes the open batch when its scope closes.
     void EndBatch();
-    // Draws every run of aQueue (in its order) that has shared data and instances, of 2D or 3D instances.
-    template <typename Instance> void DrawRuns(std::vector<SpriteQueueEntry>& aQueue);
+    // Draws every run of entries aFrom to aTo of aQueue (in its order) that has shared data and instances, of 2D or
+    // 3D instances.
+    template <typename Instance> void DrawRuns(std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t aTo);
     // The place (entry, instance) of the last sprite of aQueue from entry aFrom on that paints every pixel of the
     // back buffer opaquely under the bound states; aEntry and aInstance stay as they are when none does.
     template <typename Instance>
-    void FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t& aEntry, size_t& aInstance) const;
-    // Takes the key of drawing the sorted world queue now as the frame's first pass (WorldPictureCache.h); false
-    // when the pass does not qualify.
-    bool TakeWorldKey(const std::vector<SpriteQueueEntry>& aQueue);
+    void FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t aTo, size_t& aEntry,
+                   size_t& aInstance) const;
+    // Appends to aCache's key what the frame's clears left, while nothing has drawn since; false otherwise.
+    bool TakeClearsKey(PictureCache& aCache) const;
+    // Appends to aCache's key the bound states and the sorted aQueue as its batches would draw it now
+    // (PictureCache.h); false when the pass does not qualify.
+    template <typename Instance>
+    bool TakeQueueKey(const std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache) const;
+    // Draws the keyed aQueue, copying what aCache keeps of it and keeping what is worth it (all of it or none when
+    // aWhole).
+    template <typename Instance>
+    void DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aWhole);
 
     ID3D11Buffer* myQuadVertexBuffer = nullptr;
     ID3D11Buffer* myInstanceBuffer = nullptr;
@@ -147,7 +157,12 @@ private:
     // The default shader's vertex shader with a pixel shader of the colour alone, for white textures.
     std::unique_ptr<SpriteShader> myColorShader;
     BackdropCache myBackdrop;
-    WorldPictureCache myWorldPicture;
+    PictureCache myWorldPicture;
+    PictureCache myScreenPicture;
+    // Whether the world pass of frame myWorldKeyFrame was keyed, and the draw-call total after it.
+    bool myIsWorldKeyed = false;
+    uint64_t myWorldKeyFrame = 0;
+    uint64_t myDrawsAfterWorld = 0;
     bool myIsLoaded = false;
     bool myIsInBatch = false;
     // Stable addresses: a deque never moves what it holds when it grows.
@@ -156,8 +171,9 @@ private:
 
 namespace SpriteDrawerTest
 {
-// Turns the six choices at the top of this file off (false) and on again, together or one at a time, so tests
-// can show that frames come out the same either way and benchmarks can time each. On unless a test says
+// Turns the six choices at the top of this file off (false) and on again, together (the first five, which leave
+// out or replace single draws; the kept pictures, which stand for many, have their own switch) or one at a time,
+// so tests can show that frames come out the same either way and benchmarks can time each. On unless a test says
 // otherwise.
 void SetShortcuts(bool aOn);
 void SetSkipsClearInstances(bool aOn);
@@ -165,7 +181,7 @@ void SetKeepsBackdrops(bool aOn);
 void SetSkipsWhiteTextures(bool aOn);
 void SetLeavesOutCovered(bool aOn);
 void SetLeavesOutOffView(bool aOn);
-void SetKeepsWorldPictures(bool aOn);
+void SetKeepsPictures(bool aOn);
 bool AreShortcutsOn();
 // Draws of at least one instance made with the colour shader in place of a white texture since the process
 // started.
@@ -176,5 +192,7 @@ uint64_t GetCoveredInstanceCount();
 uint64_t GetOffViewInstanceCount();
 // World passes copied from a kept picture in place of drawing since the process started.
 uint64_t GetKeptWorldCopyCount();
+// Screen passes begun from a kept picture of their leading entries since the process started.
+uint64_t GetKeptScreenCopyCount();
 } // namespace SpriteDrawerTest
 } // namespace Orv

@@ -32,6 +32,7 @@ bool HasClearMark = false;
 uint64_t DrawsAtClear = 0;
 uint64_t BackBufferGeneration = 0;
 Vector4f BackBufferClearColor{0.f, 0.f, 0.f, 0.f};
+uint64_t FrameNumber = 0;
 
 struct NameHash
 {
@@ -261,6 +262,7 @@ void DX11::BeginFrame(const Color& aClearColor)
 {
     const Color linear = aClearColor.ToLinear();
     BackBufferClearColor = {linear.r, linear.g, linear.b, linear.a};
+    ++FrameNumber;
     myBackBuffer.Clear(BackBufferClearColor);
     myDepthBuffer.Clear(1.0f, 0);
     if (BackBuffer)
@@ -280,6 +282,11 @@ bool DX11::IsBackBufferUntouched()
     }
     ID3D11DepthStencilView* depth = RenderTarget::GetActiveDepthStencilView();
     return depth == nullptr || (BackBufferDepth && depth == BackBufferDepth->GetDepthStencilView());
+}
+
+uint64_t DX11::GetFrameNumber()
+{
+    return FrameNumber;
 }
 
 const Vector4f& DX11::GetBackBufferClearColor()

@@ -51,6 +51,8 @@ public:
     static uint64_t GetBackBufferGeneration();
     // The linear colour BeginFrame cleared the back buffer to last ((0, 0, 0, 0) before the first).
     static const Vector4f& GetBackBufferClearColor();
+    // How many frames BeginFrame has begun.
+    static uint64_t GetFrameNumber();
     static bool IsMainThread();
 
     // Pointers into the caches, valid for the rest of the process; null when the file is missing or invalid.

@@ -92,6 +92,7 @@ protected:
     void TearDown() override
     {
         Orv::SpriteDrawerTest::SetShortcuts(true);
+        Orv::SpriteDrawerTest::SetKeepsPictures(true);
         D3D11Test::SetDepthTestElision(true);
         D3D11Test::SetColorClearDeferral(true);
         D3D11Test::SetDrawUploads(true);
@@ -118,6 +119,7 @@ protected:
         for (const bool shortcuts : {true, false})
         {
             Orv::SpriteDrawerTest::SetShortcuts(shortcuts);
+            Orv::SpriteDrawerTest::SetKeepsPictures(shortcuts);
             D3D11Test::SetDepthTestElision(shortcuts);
             D3D11Test::SetColorClearDeferral(shortcuts);
             D3D11Test::SetDrawUploads(shortcuts);
@@ -127,6 +129,7 @@ protected:
             const uint64_t covered = Orv::SpriteDrawerTest::GetCoveredInstanceCount();
             const uint64_t offView = Orv::SpriteDrawerTest::GetOffViewInstanceCount();
             const uint64_t worlds = Orv::SpriteDrawerTest::GetKeptWorldCopyCount();
+            const uint64_t screens = Orv::SpriteDrawerTest::GetKeptScreenCopyCount();
             myWorld.Render();
             if (shortcuts)
             {
@@ -135,6 +138,7 @@ protected:
                 myCovered += Orv::SpriteDrawerTest::GetCoveredInstanceCount() - covered;
                 myOffView += Orv::SpriteDrawerTest::GetOffViewInstanceCount() - offView;
                 myKeptWorlds += Orv::SpriteDrawerTest::GetKeptWorldCopyCount() - worlds;
+                myKeptScreens += Orv::SpriteDrawerTest::GetKeptScreenCopyCount() - screens;
             }
             frames[shortcuts ? 0 : 1] = GraphicsTestEngine::ReadFrame();
             clock.myDeltaTime = 0.0f;
@@ -199,6 +203,8 @@ protected:
     uint64_t myOffView = 0;
     // World passes copied from a kept picture (the level under the pause menu and behind the fades).
     uint64_t myKeptWorlds = 0;
+    // Screen passes begun from a kept picture (the pause menu and the canvases under a fade).
+    uint64_t myKeptScreens = 0;
     std::vector<std::string> myDifferences;
     std::vector<std::string> myMissedVisits;
 };
@@ -270,9 +276,11 @@ TEST_F(GameWorldFrames, EveryFrameIsTheSameWithTheShortcutsAndWithout)
     EXPECT_TRUE(changed);
     EXPECT_TRUE(inIntro);
     EXPECT_TRUE(backInLevel);
-    EXPECT_GT(myCovered - coveredBeforeIntro, 100u) << "no slide was left out under a later one";
+    // Counted in the frames drawn: those whose slides stand still are mostly copies of a kept picture.
+    EXPECT_GT(myCovered - coveredBeforeIntro, 20u) << "no slide was left out under a later one";
     EXPECT_GT(myOffView, 1000u) << "nothing was left out as outside the view";
     EXPECT_GT(myKeptWorlds, 30u) << "the world standing still was never copied";
+    EXPECT_GT(myKeptScreens, 30u) << "the screen standing still was never copied: " << myKeptScreens;
     EXPECT_TRUE(myMissedVisits.empty()) << "the player is not where it was put: "
                                         << testing::PrintToString(myMissedVisits);
     EXPECT_GT(myFrames, 300);

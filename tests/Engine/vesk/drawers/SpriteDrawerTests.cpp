@@ -35,6 +35,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Drawer().IsLoaded());
+        // Pictures kept of frames drawn the same way would stand for the draws these tests count; the tests of
+        // that rule turn it on.
+        Orv::SpriteDrawerTest::SetKeepsPictures(false);
         GraphicsTestEngine::BeginFrame();
         D3D11Test::ClearDraws();
         D3D11Test::ResetFailures();
@@ -44,6 +47,7 @@ protected:
     {
         Drawer().my2DQueue.clear();
         Drawer().my3DQueue.clear();
+        Orv::SpriteDrawerTest::SetKeepsPictures(true);
     }
     uint32_t DrawCallsSinceSetUp() const { return GetDrawCallCounter() - myDrawCallsBefore; }
 
@@ -700,6 +704,7 @@ TEST_F(SpriteDrawerTest, WhatALaterOpaqueFullScreenWorldSpriteCoversIsLeftOut)
 
 TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
 {
+    Orv::SpriteDrawerTest::SetKeepsPictures(true);
     // The world queue under a camera of one unit per pixel, then a screen sprite over it, as the game draws a
     // frame: two marks on the cleared frame, the first with a texture of its own.
     GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
@@ -741,11 +746,13 @@ TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
     DepthStencilState depth = DepthStencilState::ReadOnly;
     uint32_t drawCalls = 0;
     uint64_t copies = 0;
+    uint64_t screenCopies = 0;
     const auto frame = [&] {
         GraphicsTestEngine::BeginFrame(clear);
         D3D11Test::ClearDraws();
         const uint32_t before = GetDrawCallCounter();
         const uint64_t copiesBefore = Orv::SpriteDrawerTest::GetKeptWorldCopyCount();
+        const uint64_t screenCopiesBefore = Orv::SpriteDrawerTest::GetKeptScreenCopyCount();
         stack.Push();
         stack.SetCamera(camera);
         stack.SetDepthStencilState(depth);
@@ -760,27 +767,36 @@ TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
         stack.Pop();
         drawCalls = GetDrawCallCounter() - before;
         copies = Orv::SpriteDrawerTest::GetKeptWorldCopyCount() - copiesBefore;
+        screenCopies = Orv::SpriteDrawerTest::GetKeptScreenCopyCount() - screenCopiesBefore;
         return GraphicsTestEngine::ReadFrame();
     };
     const auto longWay = [&] {
-        Orv::SpriteDrawerTest::SetKeepsWorldPictures(false);
+        Orv::SpriteDrawerTest::SetKeepsPictures(false);
         const std::vector<uint8_t> pixels = frame();
-        Orv::SpriteDrawerTest::SetKeepsWorldPictures(true);
+        Orv::SpriteDrawerTest::SetKeepsPictures(true);
         return pixels;
     };
 
     const std::vector<uint8_t> still = longWay();
     EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1}));
     const uint32_t stillDrawCalls = drawCalls;
-    // The first frame draws, the second draws and keeps, the third copies: only the screen sprite is drawn, and
-    // the copy counts the world's draws.
+    // The first frame draws, the second draws and keeps, the third copies the world and the screen sprite over
+    // it: nothing is drawn, and the copies count the draws they stand for.
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(frame(), still) << "frame " << i;
         EXPECT_EQ(drawCalls, stillDrawCalls) << "frame " << i;
-        EXPECT_EQ(InstancedDrawCounts(), i < 2 ? (std::vector<UINT>{1, 1, 1}) : (std::vector<UINT>{1})) << i;
+        EXPECT_EQ(InstancedDrawCounts(), i < 2 ? (std::vector<UINT>{1, 1, 1}) : (std::vector<UINT>{})) << i;
         EXPECT_EQ(copies, i < 2 ? 0u : 1u) << "frame " << i;
+        EXPECT_EQ(screenCopies, i < 2 ? 0u : 1u) << "frame " << i;
     }
+    // The screen sprite moves over the still world: the world is copied, the screen sprite drawn.
+    screen.myPosition.x = 201.f;
+    const std::vector<uint8_t> moved = longWay();
+    EXPECT_EQ(frame(), moved);
+    EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1}));
+    EXPECT_EQ(copies, 1u);
+    screen.myPosition.x = 200.f;
     // Yellow texels times the colour (0.2, 0.6, 0.8): the blue goes.
     const auto mark = GraphicsTestEngine::PixelFromBottom(still, 60, 120);
     EXPECT_NEAR(mark[0], 51, 1);
@@ -853,9 +869,87 @@ TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
         {
             EXPECT_EQ(frame(), changed) << change.name << ", frame " << i;
             EXPECT_EQ(InstancedDrawCounts(), (std::vector<UINT>{1, 1, 1})) << change.name << ", frame " << i;
-            EXPECT_EQ(copies, 0u) << change.name << ", frame " << i;
+            EXPECT_EQ(copies + screenCopies, 0u) << change.name << ", frame " << i;
         }
         change.undo();
+    }
+}
+
+TEST_F(SpriteDrawerTest, AScreenQueueThatStandsStillUnderAFadeIsCopiedUpToTheFade)
+{
+    Orv::SpriteDrawerTest::SetKeepsPictures(true);
+    // Three screen sprites on the cleared frame: a panel, a mark and a fade over the whole frame whose alpha grows
+    // every frame. The mark shares the fade's batch or has its own.
+    SpriteSharedData shared[3];
+    Sprite2DInstanceData sprites[3];
+    sprites[0].myPosition = {100.f, 120.f};
+    sprites[0].mySize = {120.f, 100.f};
+    sprites[0].myColor = {0.8f, 0.4f, 0.2f, 1.f};
+    sprites[1].myPosition = {250.f, 60.f};
+    sprites[1].mySize = {30.f, 30.f};
+    sprites[1].myColor = {0.1f, 0.9f, 0.3f, 1.f};
+    sprites[2].myPosition = {160.f, 120.f};
+    sprites[2].mySize = {322.f, 242.f};
+    sprites[2].myColor = {0.f, 0.f, 0.f, 0.f};
+    for (int i = 0; i < 3; ++i)
+    {
+        sprites[i].mySortOrder = i;
+    }
+    uint64_t screenCopies = 0;
+    GraphicsStateStack& stack = Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack();
+    const auto frame = [&](bool aSharedBatch, bool aKeeps) {
+        Orv::SpriteDrawerTest::SetKeepsPictures(aKeeps);
+        GraphicsTestEngine::BeginFrame();
+        D3D11Test::ClearDraws();
+        const uint64_t before = Orv::SpriteDrawerTest::GetKeptScreenCopyCount();
+        // As the game draws: depth read, never written.
+        stack.Push();
+        stack.SetDepthStencilState(DepthStencilState::ReadOnly);
+        for (int i = 0; i < 3; ++i)
+        {
+            Drawer().my2DQueue.emplace_back(&shared[aSharedBatch && i == 1 ? 2 : i], &sprites[i], 1);
+        }
+        Drawer().DrawQueued2D();
+        stack.Pop();
+        screenCopies = Orv::SpriteDrawerTest::GetKeptScreenCopyCount() - before;
+        Orv::SpriteDrawerTest::SetKeepsPictures(true);
+        return GraphicsTestEngine::ReadFrame();
+    };
+    struct Case
+    {
+        const char* name;
+        bool sharedBatch;
+        // What a frame draws once the leading entries are kept: the fade alone, or the mark and the fade.
+        std::vector<UINT> drawnAfterTheKept;
+    };
+    const Case cases[] = {{"three batches", false, {1}}, {"the mark in the fade's batch", true, {2}}};
+    for (const Case& c : cases)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            sprites[2].myColor.a = 0.1f * static_cast<float>(i);
+            const std::vector<uint8_t> longWay = frame(c.sharedBatch, false);
+            const std::vector<UINT> drawnLongWay = InstancedDrawCounts();
+            const uint32_t drawCalls = GetDrawCallCounter();
+            EXPECT_EQ(frame(c.sharedBatch, true), longWay) << c.name << ", frame " << i;
+            EXPECT_EQ(GetDrawCallCounter() - drawCalls, drawnLongWay.size()) << c.name << ", frame " << i;
+            // Two frames draw everything (the second keeping what leads the queue), the later ones copy it.
+            EXPECT_EQ(screenCopies, i < 2 ? 0u : 1u) << c.name << ", frame " << i;
+            if (i >= 2)
+            {
+                EXPECT_EQ(InstancedDrawCounts(), c.drawnAfterTheKept) << c.name << ", frame " << i;
+            }
+        }
+        // The panel and the mark under a fade of alpha 0.5 over black.
+        const std::vector<uint8_t> last = frame(c.sharedBatch, true);
+        EXPECT_NEAR(GraphicsTestEngine::PixelFromBottom(last, 100, 120)[0], 150, 2) << c.name;
+        // A change of the panel draws everything again.
+        sprites[0].myColor.g = 0.5f;
+        const std::vector<uint8_t> recoloured = frame(c.sharedBatch, false);
+        EXPECT_EQ(frame(c.sharedBatch, true), recoloured) << c.name;
+        EXPECT_EQ(screenCopies, 0u) << c.name;
+        EXPECT_NE(recoloured, last) << c.name;
+        sprites[0].myColor.g = 0.4f;
     }
 }
 
