@@ -258,6 +258,7 @@ private:
     bool myInFloorFrame = false;
     bool mySkipsNextFrame = false;
     bool myKeepsBackdrops = true;
+    bool myKeepsPictures = true;
     std::vector<double> myFloorFrames;
     bool myPlanLoaded = false;
     bool myFailed = false;
@@ -490,6 +491,7 @@ void Driver::ApplyRules()
         std::fill(std::begin(on), std::end(on), true);
     }
     myKeepsBackdrops = on[2];
+    myKeepsPictures = on[8];
     Orv::SpriteDrawerTest::SetSkipsClearInstances(on[0]);
     Orv::SpriteDrawerTest::SetKeepsBackdrops(myKeepsBackdrops);
     D3D11Test::SetDepthTestElision(on[1]);
@@ -498,7 +500,7 @@ void Driver::ApplyRules()
     Orv::SpriteDrawerTest::SetLeavesOutCovered(on[5]);
     Orv::SpriteDrawerTest::SetLeavesOutOffView(on[6]);
     D3D11Test::SetDrawUploads(on[7]);
-    Orv::SpriteDrawerTest::SetKeepsPictures(on[8]);
+    Orv::SpriteDrawerTest::SetKeepsPictures(myKeepsPictures);
     std::printf("PLAYTHROUGH rules: clear %d, depth %d, backdrop %d, white %d, lateclear %d, cover %d, offview %d, "
                 "uploads %d, pictures %d\n",
                 on[0], on[1], on[2], on[3], on[4], on[5], on[6], on[7], on[8]);
@@ -527,6 +529,7 @@ bool Driver::TimeFloorFrames()
     quad.mySize = {static_cast<float>(size.x), static_cast<float>(size.y)};
     // Drawn every time: a kept copy would not be the floor's cost.
     Orv::SpriteDrawerTest::SetKeepsBackdrops(false);
+    Orv::SpriteDrawerTest::SetKeepsPictures(false);
     Orv::GraphicsStateStack& stack = graphics->GetGraphicsStateStack();
     Orv::SpriteDrawer& drawer = graphics->GetSpriteDrawer();
     Clock::time_point last;
@@ -551,6 +554,7 @@ bool Driver::TimeFloorFrames()
         last = now;
     }
     Orv::SpriteDrawerTest::SetKeepsBackdrops(myKeepsBackdrops);
+    Orv::SpriteDrawerTest::SetKeepsPictures(myKeepsPictures);
     return true;
 }
 
