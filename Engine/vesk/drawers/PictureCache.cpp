@@ -106,15 +106,15 @@ size_t PictureCache::GetKeepPoint(const std::vector<SpriteQueueEntry>& aQueue, s
     {
         return 0;
     }
+    if (aWhole)
+    {
+        return myKey == myPreviousKey && entries > aFrom ? entries : 0;
+    }
     // The bytes both keys start with; entries are read from the bytes alone, so both cut them the same way there.
     const size_t length = std::min(myKey.size(), myPreviousKey.size());
     const size_t same = static_cast<size_t>(
         std::mismatch(myKey.begin(), myKey.begin() + static_cast<std::ptrdiff_t>(length), myPreviousKey.begin()).first -
         myKey.begin());
-    if (aWhole)
-    {
-        return myKey == myPreviousKey && entries > aFrom ? entries : 0;
-    }
     size_t point = entries;
     while (point > aFrom && (EndOf(point) > same || !IsBatchBoundary(aQueue, point)))
     {

@@ -561,18 +561,7 @@ void SpriteDrawer::DrawQueued2D()
         }
         keyed = keyed && TakeQueueKey<Sprite2DInstanceData>(my2DQueue, myScreenPicture);
     }
-    if (keyed)
-    {
-        DrawKept<Sprite2DInstanceData>(my2DQueue, myScreenPicture, false);
-    }
-    else
-    {
-        DrawRuns<Sprite2DInstanceData>(my2DQueue, 0, my2DQueue.size());
-        if (gKeepsPictures)
-        {
-            myScreenPicture.ForgetLastKey();
-        }
-    }
+    DrawKept<Sprite2DInstanceData>(my2DQueue, myScreenPicture, keyed, false);
 
     if (stack)
     {
@@ -677,8 +666,18 @@ bool SpriteDrawer::TakeQueueKey(const std::vector<SpriteQueueEntry>& aQueue, Pic
 }
 
 template <typename Instance>
-void SpriteDrawer::DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aWhole)
+void SpriteDrawer::DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aKeyed, bool aWhole)
 {
+    if (!aKeyed)
+    {
+        DrawRuns<Instance>(aQueue, 0, aQueue.size());
+        // The next keyed frame is not the one after this frame's last keyed one.
+        if (gKeepsPictures)
+        {
+            aCache.ForgetLastKey();
+        }
+        return;
+    }
     const uint32_t counted = GetDrawCallCounter();
     const uint64_t total = GetDrawCallTotal();
     size_t from = aCache.CopyKept(aQueue, aWhole);
@@ -709,20 +708,9 @@ void SpriteDrawer::DrawQueued3D()
     myWorldPicture.BeginKey();
     myIsWorldKeyed = gKeepsPictures && TakeClearsKey(myWorldPicture) &&
                      TakeQueueKey<Sprite3DInstanceData>(my3DQueue, myWorldPicture);
-    if (myIsWorldKeyed)
-    {
-        DrawKept<Sprite3DInstanceData>(my3DQueue, myWorldPicture, true);
-        myWorldKeyFrame = DX11::GetFrameNumber();
-        myDrawsAfterWorld = GetDrawCallTotal();
-    }
-    else
-    {
-        DrawRuns<Sprite3DInstanceData>(my3DQueue, 0, my3DQueue.size());
-        if (gKeepsPictures)
-        {
-            myWorldPicture.ForgetLastKey();
-        }
-    }
+    DrawKept<Sprite3DInstanceData>(my3DQueue, myWorldPicture, myIsWorldKeyed, true);
+    myWorldKeyFrame = DX11::GetFrameNumber();
+    myDrawsAfterWorld = GetDrawCallTotal();
     my3DQueue.clear();
 }
 
@@ -769,8 +757,7 @@ void SetKeepsPictures(bool aOn)
 
 bool AreShortcutsOn()
 {
-    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered && gLeavesOutOffView &&
-           gKeepsPictures;
+    return gSkipsClearInstances && gKeepsBackdrops && gSkipsWhiteTextures && gLeavesOutCovered && gLeavesOutOffView;
 }
 
 uint64_t GetColorShaderDrawCount()

@@ -134,8 +134,8 @@ private:
     // Draws every run of entries aFrom to aTo of aQueue (in its order) that has shared data and instances, of 2D or
     // 3D instances.
     template <typename Instance> void DrawRuns(std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t aTo);
-    // The place (entry, instance) of the last sprite of aQueue from entry aFrom on that paints every pixel of the
-    // back buffer opaquely under the bound states; aEntry and aInstance stay as they are when none does.
+    // The place (entry, instance) of the last sprite of entries aFrom to aTo of aQueue that paints every pixel of
+    // the back buffer opaquely under the bound states; aEntry and aInstance stay as they are when none does.
     template <typename Instance>
     void FindCover(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, size_t aTo, size_t& aEntry,
                    size_t& aInstance) const;
@@ -145,10 +145,10 @@ private:
     // (PictureCache.h); false when the pass does not qualify.
     template <typename Instance>
     bool TakeQueueKey(const std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache) const;
-    // Draws the keyed aQueue, copying what aCache keeps of it and keeping what is worth it (all of it or none when
-    // aWhole).
+    // Draws aQueue; when aKeyed (its key taken into aCache), copying what aCache keeps of it and keeping what is
+    // worth it (all of it or none when aWhole).
     template <typename Instance>
-    void DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aWhole);
+    void DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aKeyed, bool aWhole);
 
     ID3D11Buffer* myQuadVertexBuffer = nullptr;
     ID3D11Buffer* myInstanceBuffer = nullptr;
@@ -159,7 +159,7 @@ private:
     BackdropCache myBackdrop;
     PictureCache myWorldPicture;
     PictureCache myScreenPicture;
-    // Whether the world pass of frame myWorldKeyFrame was keyed, and the draw-call total after it.
+    // Whether the last world pass, that of frame myWorldKeyFrame, was keyed, and the draw-call total after it.
     bool myIsWorldKeyed = false;
     uint64_t myWorldKeyFrame = 0;
     uint64_t myDrawsAfterWorld = 0;

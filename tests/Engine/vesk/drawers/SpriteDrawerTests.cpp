@@ -29,6 +29,20 @@ using Orv::Test::InstancedDrawCounts;
 
 auto* const gEngine = testing::AddGlobalTestEnvironment(new GraphicsTestEngine());
 
+// Makes aTexture a 1 x 1 R8G8B8A8 texture of aTexel (bytes R, G, B, A from the lowest) with aBindFlags.
+void MakeOneTexelTexture(UINT aBindFlags, uint32_t aTexel, Texture& aTexture)
+{
+    D3D11_TEXTURE2D_DESC desc = {1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, aBindFlags, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data = {&aTexel, 4, 4};
+    ID3D11Texture2D* texture2D = nullptr;
+    ASSERT_EQ(DX11::Device->CreateTexture2D(&desc, &data, &texture2D), S_OK);
+    ID3D11ShaderResourceView* view = nullptr;
+    ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture2D, nullptr, &view), S_OK);
+    aTexture.SetShaderResourceView(view);
+    view->Release();
+    texture2D->Release();
+}
+
 class SpriteDrawerTest : public testing::Test
 {
 protected:
@@ -465,18 +479,8 @@ TEST_F(SpriteBackdropTest, SeveralPicturesAreKeptAndTheOneCopiedLongestAgoMakesR
 TEST_F(SpriteBackdropTest, OnlyAnOpaqueFirstDrawOverEveryPixelIsKept)
 {
     // A texture the loader could not vouch for: its pixels are opaque, its flag is not set.
-    const uint32_t white = 0xffffffffu;
-    D3D11_TEXTURE2D_DESC desc = {
-        1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
-    const D3D11_SUBRESOURCE_DATA data = {&white, 4, 4};
-    ID3D11Texture2D* texture2D = nullptr;
-    ASSERT_EQ(DX11::Device->CreateTexture2D(&desc, &data, &texture2D), S_OK);
-    ID3D11ShaderResourceView* view = nullptr;
-    ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture2D, nullptr, &view), S_OK);
     Texture unknown;
-    unknown.SetShaderResourceView(view);
-    view->Release();
-    texture2D->Release();
+    MakeOneTexelTexture(D3D11_BIND_SHADER_RESOURCE, 0xffffffffu, unknown);
 
     SpriteSharedData plain;
     SpriteSharedData unknownTexture;
@@ -711,22 +715,10 @@ TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
     Camera camera;
     camera.SetOrthographicProjection(0.f, static_cast<float>(GraphicsTestEngine::WIDTH), 0.f,
                                      static_cast<float>(GraphicsTestEngine::HEIGHT), -10.f, 10.f);
-    const auto makeTexture = [](UINT aBindFlags, uint32_t aTexel, Texture& aTexture) {
-        D3D11_TEXTURE2D_DESC desc = {1,          1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
-                                     aBindFlags, 0, 0};
-        const D3D11_SUBRESOURCE_DATA data = {&aTexel, 4, 4};
-        ID3D11Texture2D* texture2D = nullptr;
-        ASSERT_EQ(DX11::Device->CreateTexture2D(&desc, &data, &texture2D), S_OK);
-        ID3D11ShaderResourceView* view = nullptr;
-        ASSERT_EQ(DX11::Device->CreateShaderResourceView(texture2D, nullptr, &view), S_OK);
-        aTexture.SetShaderResourceView(view);
-        view->Release();
-        texture2D->Release();
-    };
     Texture fixedTexels;
-    makeTexture(D3D11_BIND_SHADER_RESOURCE, 0xff00ffffu, fixedTexels); // yellow
+    MakeOneTexelTexture(D3D11_BIND_SHADER_RESOURCE, 0xff00ffffu, fixedTexels); // yellow
     Texture drawable;
-    makeTexture(D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, 0xff00ffffu, drawable);
+    MakeOneTexelTexture(D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, 0xff00ffffu, drawable);
     SpriteSharedData shared[2];
     shared[0].myColorTexture = &fixedTexels;
     Sprite3DInstanceData sprites[2];
