@@ -72,12 +72,12 @@ bool PictureCache::EndKey()
     return std::all_of(myViews.begin(), myViews.end(), HasFixedTexels);
 }
 
-size_t PictureCache::CopyKept(const std::vector<SpriteQueueEntry>& aQueue, bool aWhole)
+size_t PictureCache::CopyKept(const std::vector<SpriteQueueEntry>& aQueue)
 {
     const size_t entries = myEntryEnds.empty() ? 0 : myEntryEnds.size() - 1;
-    if (!myHasPicture || !myKeptTexture || myKeptEntries == 0 || myKeptEntries > entries ||
-        (aWhole && myKeptEntries != entries) || entries != aQueue.size() || !IsBatchBoundary(aQueue, myKeptEntries) ||
-        EndOf(myKeptEntries) != myKeptKey.size() || !std::equal(myKeptKey.begin(), myKeptKey.end(), myKey.begin()))
+    if (!myHasPicture || !myKeptTexture || myKeptEntries == 0 || myKeptEntries > entries || entries != aQueue.size() ||
+        !IsBatchBoundary(aQueue, myKeptEntries) || EndOf(myKeptEntries) != myKeptKey.size() ||
+        !std::equal(myKeptKey.begin(), myKeptKey.end(), myKey.begin()))
     {
         return 0;
     }
@@ -99,16 +99,12 @@ size_t PictureCache::CopyKept(const std::vector<SpriteQueueEntry>& aQueue, bool 
     return myKeptEntries;
 }
 
-size_t PictureCache::GetKeepPoint(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, bool aWhole) const
+size_t PictureCache::GetKeepPoint(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom) const
 {
     const size_t entries = myEntryEnds.empty() ? 0 : myEntryEnds.size() - 1;
     if (entries != aQueue.size() || myPreviousKey.empty())
     {
         return 0;
-    }
-    if (aWhole)
-    {
-        return myKey == myPreviousKey && entries > aFrom ? entries : 0;
     }
     // The bytes both keys start with; entries are read from the bytes alone, so both cut them the same way there.
     const size_t length = std::min(myKey.size(), myPreviousKey.size());

@@ -10,11 +10,12 @@
 //
 // When a pass shares its leading entries with the last keyed frame's, the picture after them is kept in a texture of
 // the back buffer's format, and a later frame whose key starts the same way copies it and draws only the entries
-// after them. The world pass keeps and copies its picture only whole; the screen pass also after a part of its
-// queue, cut only where one batch ends and the next begins, so every batch stays what it was: a menu that stands
-// still over a still world while a fade over it changes costs its fade alone. Keys are compared byte for byte, and
-// the texture views of a kept key hold a reference each, so an address in it always names the texture it named
-// when the picture was drawn.
+// after them. The cut falls only where one batch ends and the next begins, so every batch stays what it was: a menu
+// that stands still over a still world while a fade over it changes costs its fade alone, and a world that stands
+// still while its nearest sprites change (rain particles whose alpha still falls behind a fade-out) costs those
+// sprites and the copy. A moving camera changes the head of the key, and nothing is kept. Keys are compared byte for
+// byte, and the texture views of a kept key hold a reference each, so an address in it always names the texture it
+// named when the picture was drawn.
 //
 // A pass qualifies only when its picture can depend on nothing else: no custom shader (their constant data is their
 // own), no depth written (a later pass would meet the written depth, which a copy does not restore), and only
@@ -69,12 +70,12 @@ public:
     // This frame's key, once ended.
     const std::vector<unsigned char>& GetKey() const { return myKey; }
 
-    // Copies the picture kept for this frame's first entries of aQueue (all of them when aWhole) into the back
-    // buffer and counts their draws; returns how many entries it stands for, 0 when none is kept for them.
-    size_t CopyKept(const std::vector<SpriteQueueEntry>& aQueue, bool aWhole);
+    // Copies the picture kept for this frame's first entries of aQueue into the back buffer and counts their draws;
+    // returns how many entries it stands for, 0 when none is kept for them.
+    size_t CopyKept(const std::vector<SpriteQueueEntry>& aQueue);
     // The most leading entries of aQueue after aFrom whose picture is worth keeping: those this frame's key shares
-    // with the last keyed frame's, cut where a batch ends (all of them or none when aWhole); 0 when none.
-    size_t GetKeepPoint(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom, bool aWhole) const;
+    // with the last keyed frame's, cut where a batch ends; 0 when none.
+    size_t GetKeepPoint(const std::vector<SpriteQueueEntry>& aQueue, size_t aFrom) const;
     // Keeps the back buffer's picture as that of this frame's first aEntries entries, drawn with aDraws draw calls
     // of instances and aEmptyDraws of none.
     void Keep(size_t aEntries, uint64_t aDraws, uint64_t aEmptyDraws);

@@ -561,7 +561,7 @@ void SpriteDrawer::DrawQueued2D()
         }
         keyed = keyed && TakeQueueKey<Sprite2DInstanceData>(my2DQueue, myScreenPicture);
     }
-    DrawKept<Sprite2DInstanceData>(my2DQueue, myScreenPicture, keyed, false);
+    DrawKept<Sprite2DInstanceData>(my2DQueue, myScreenPicture, keyed, gKeptScreenCopies);
 
     if (stack)
     {
@@ -666,7 +666,7 @@ bool SpriteDrawer::TakeQueueKey(const std::vector<SpriteQueueEntry>& aQueue, Pic
 }
 
 template <typename Instance>
-void SpriteDrawer::DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aKeyed, bool aWhole)
+void SpriteDrawer::DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aKeyed, uint64_t& aCopies)
 {
     if (!aKeyed)
     {
@@ -680,12 +680,12 @@ void SpriteDrawer::DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache&
     }
     const uint32_t counted = GetDrawCallCounter();
     const uint64_t total = GetDrawCallTotal();
-    size_t from = aCache.CopyKept(aQueue, aWhole);
+    size_t from = aCache.CopyKept(aQueue);
     if (from > 0)
     {
-        ++(aWhole ? gKeptWorldCopies : gKeptScreenCopies);
+        ++aCopies;
     }
-    const size_t point = aCache.GetKeepPoint(aQueue, from, aWhole);
+    const size_t point = aCache.GetKeepPoint(aQueue, from);
     if (point > from)
     {
         DrawRuns<Instance>(aQueue, from, point);
@@ -708,7 +708,7 @@ void SpriteDrawer::DrawQueued3D()
     myWorldPicture.BeginKey();
     myIsWorldKeyed = gKeepsPictures && TakeClearsKey(myWorldPicture) &&
                      TakeQueueKey<Sprite3DInstanceData>(my3DQueue, myWorldPicture);
-    DrawKept<Sprite3DInstanceData>(my3DQueue, myWorldPicture, myIsWorldKeyed, true);
+    DrawKept<Sprite3DInstanceData>(my3DQueue, myWorldPicture, myIsWorldKeyed, gKeptWorldCopies);
     myWorldKeyFrame = DX11::GetFrameNumber();
     myDrawsAfterWorld = GetDrawCallTotal();
     my3DQueue.clear();

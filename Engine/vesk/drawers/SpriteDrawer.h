@@ -11,8 +11,7 @@
 //   empty draw, so a frame's draw-call count changes only for a batch beyond BATCH_SIZE). A transition image or
 //   a dialogue box faded out then costs nothing.
 // - The frame's backdrop is drawn once and copied while it stays the same (BackdropCache.h), and so are the
-//   picture of the whole world queue while the world stands still and that of the screen queue's leading
-//   entries while they stand still over it (PictureCache.h).
+//   pictures of the world queue's and the screen queue's leading entries while they stand still (PictureCache.h).
 // - A batch the default shader would draw with a texture whose every texel is opaque white (Texture::IsWhite, the
 //   white square of sprites without a texture among them) is drawn with a pixel shader that gives the colour
 //   without sampling: the texture would give exactly 1 in every channel wherever it is sampled, and 1 times the
@@ -146,9 +145,9 @@ private:
     template <typename Instance>
     bool TakeQueueKey(const std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache) const;
     // Draws aQueue; when aKeyed (its key taken into aCache), copying what aCache keeps of it and keeping what is
-    // worth it (all of it or none when aWhole).
+    // worth it. aCopies counts the passes begun from a copy.
     template <typename Instance>
-    void DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aKeyed, bool aWhole);
+    void DrawKept(std::vector<SpriteQueueEntry>& aQueue, PictureCache& aCache, bool aKeyed, uint64_t& aCopies);
 
     ID3D11Buffer* myQuadVertexBuffer = nullptr;
     ID3D11Buffer* myInstanceBuffer = nullptr;
@@ -190,7 +189,7 @@ uint64_t GetColorShaderDrawCount();
 uint64_t GetCoveredInstanceCount();
 // Instances left out as wholly outside the view since the process started.
 uint64_t GetOffViewInstanceCount();
-// World passes copied from a kept picture in place of drawing since the process started.
+// World passes begun from a kept picture of their leading entries since the process started.
 uint64_t GetKeptWorldCopyCount();
 // Screen passes begun from a kept picture of their leading entries since the process started.
 uint64_t GetKeptScreenCopyCount();

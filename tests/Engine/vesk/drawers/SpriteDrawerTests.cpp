@@ -798,13 +798,16 @@ TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
     EXPECT_EQ(screenMark[0], 255);
     EXPECT_EQ(screenMark[1], 0);
 
-    // Whatever decides the picture changes the key: each change draws (twice, the second time keeping), and the
-    // next frame copies what the change shows.
+    // Whatever decides the picture changes the key: each change draws, and the frames after it copy what the change
+    // shows. A change of the second sprite's batch keeps the first one's picture at once: the next frame copies it,
+    // draws the rest and keeps the whole; a change before the entries (the clears, the camera) draws everything
+    // twice, the second time keeping.
     struct Change
     {
         const char* name;
         std::function<void()> make;
         std::function<void()> undo;
+        bool keepsTheFirstSprite = true;
     };
     const Change changes[] = {
         {"a colour", [&] { sprites[1].myColor.g = 0.1f; }, [&] { sprites[1].myColor.g = 0.6f; }},
@@ -823,24 +826,34 @@ TEST_F(SpriteDrawerTest, AWorldThatStandsStillIsDrawnTwiceThenCopied)
          },
          [&] {
              clear = {0.f, 0.f, 0.f, 1.f};
-         }},
+         },
+         false},
         {"the camera",
          [&] {
              camera.GetTransform().SetTranslation({3.f, 0.f, 0.f});
          },
          [&] {
              camera.GetTransform().SetTranslation({0.f, 0.f, 0.f});
-         }},
+         },
+         false},
     };
     for (const Change& change : changes)
     {
         change.make();
         const std::vector<uint8_t> changed = longWay();
         EXPECT_NE(changed, still) << change.name;
-        for (int i = 0; i < 3; ++i)
+        // Per frame after the change: the instanced draws, and whether the world began from a copy.
+        const UINT second = sprites[1].myIsHidden ? 0 : 1; // a hidden instance's batch makes an empty draw
+        const std::vector<std::pair<std::vector<UINT>, uint64_t>> expected =
+            change.keepsTheFirstSprite
+                ? std::vector<std::pair<std::vector<UINT>, uint64_t>>{{{1, second, 1}, 0}, {{second, 1}, 1}, {{}, 1}}
+                : std::vector<std::pair<std::vector<UINT>, uint64_t>>{{{1, 1, 1}, 0}, {{1, 1, 1}, 0}, {{}, 1}};
+        for (size_t i = 0; i < expected.size(); ++i)
         {
             EXPECT_EQ(frame(), changed) << change.name << ", frame " << i;
-            EXPECT_EQ(copies, i < 2 ? 0u : 1u) << change.name << ", frame " << i;
+            EXPECT_EQ(InstancedDrawCounts(), expected[i].first) << change.name << ", frame " << i;
+            EXPECT_EQ(copies, expected[i].second) << change.name << ", frame " << i;
+            EXPECT_EQ(drawCalls, stillDrawCalls) << change.name << ", frame " << i;
         }
         change.undo();
         EXPECT_EQ(longWay(), still) << change.name;
