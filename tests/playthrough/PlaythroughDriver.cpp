@@ -874,11 +874,19 @@ void Driver::OnPresent()
     }
     mySkipsNextFrame = false;
     const Clock::time_point frameStart = myLastPresent;
+    // The floor's bursts are no part of a scene change's times: this frame's present ends the frame, and a burst
+    // during a fade moves the change's request on by its length.
+    const Clock::time_point presented = now;
     if (!myTimingsFile.empty() && myStage != Stage::Done && myFrame % FLOOR_EVERY == FLOOR_EVERY - 1 &&
         TimeFloorFrames())
     {
         mySkipsNextFrame = true;
         now = Clock::now();
+    }
+    const Clock::duration burst = now - presented;
+    if (myWasChanging && !myChanges.empty())
+    {
+        myChanges.back().requested += burst;
     }
     myLastPresent = now;
     myLastThreadTime = ThreadMilliseconds();
@@ -909,7 +917,7 @@ void Driver::OnPresent()
     const bool changing = scenes->IsChangingScene();
     if (changing && !myWasChanging)
     {
-        myChanges.push_back({scenes->GetCurrentSceneName(), myFrame, 0, frameStart, 0.0, 0.0});
+        myChanges.push_back({scenes->GetCurrentSceneName(), myFrame, 0, frameStart + burst, 0.0, 0.0});
         ReleaseAll();
     }
     if (myFrame == 1 || (!changing && myWasChanging))
@@ -918,7 +926,7 @@ void Driver::OnPresent()
         if (!changing && myWasChanging && !myChanges.empty())
         {
             myChanges.back().requestToFirstFrame = MillisecondsBetween(myChanges.back().requested, now);
-            myChanges.back().loadFrame = MillisecondsBetween(frameStart, now);
+            myChanges.back().loadFrame = MillisecondsBetween(frameStart, presented);
             myChanges.back().frames = myFrame - myChanges.back().requestFrame;
             std::printf("PLAYTHROUGH change to %s: %.1f ms from the request (%d frames), load frame %.1f ms\n",
                         myScene.c_str(), myChanges.back().requestToFirstFrame, myChanges.back().frames,
