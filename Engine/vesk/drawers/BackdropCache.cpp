@@ -249,13 +249,17 @@ bool BackdropCache::IsBackdrop(const SpriteSharedData& aSharedData, const Sprite
 
 ID3D11Texture2D* BackdropCache::GetBackBufferTexture()
 {
-    ID3D11RenderTargetView* view = DX11::BackBuffer ? DX11::BackBuffer->GetRenderTargetView() : nullptr;
-    if (!view)
+    return GetViewedTexture(DX11::BackBuffer ? DX11::BackBuffer->GetRenderTargetView() : nullptr);
+}
+
+ID3D11Texture2D* BackdropCache::GetViewedTexture(ID3D11View* aView)
+{
+    if (!aView)
     {
         return nullptr;
     }
     ID3D11Resource* resource = nullptr;
-    view->GetResource(&resource);
+    aView->GetResource(&resource);
     if (!resource)
     {
         return nullptr;

@@ -56,6 +56,8 @@ public:
     // Forgets the kept pictures and releases what they hold.
     void Reset();
 
+    // The two-dimensional texture aView shows (one reference for the caller), or null for none or another kind.
+    static ID3D11Texture2D* GetViewedTexture(ID3D11View* aView);
     // The back buffer's texture (one reference for the caller), or null.
     static ID3D11Texture2D* GetBackBufferTexture();
     // Makes aTexture a texture of aBackBuffer's size and format to keep a picture in, keeping the one it names

@@ -15,24 +15,16 @@ namespace
 // not.
 bool HasFixedTexels(ID3D11ShaderResourceView* aView)
 {
-    ID3D11Resource* resource = nullptr;
-    aView->GetResource(&resource);
-    if (!resource)
+    ID3D11Texture2D* texture = BackdropCache::GetViewedTexture(aView);
+    if (!texture)
     {
         return false;
     }
-    D3D11_RESOURCE_DIMENSION dimension = D3D11_RESOURCE_DIMENSION_UNKNOWN;
-    resource->GetType(&dimension);
-    bool fixed = false;
-    if (dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D)
-    {
-        D3D11_TEXTURE2D_DESC desc{};
-        static_cast<ID3D11Texture2D*>(resource)->GetDesc(&desc);
-        fixed = (desc.BindFlags & D3D11_BIND_RENDER_TARGET) == 0 &&
-                (desc.Usage == D3D11_USAGE_DEFAULT || desc.Usage == D3D11_USAGE_IMMUTABLE);
-    }
-    resource->Release();
-    return fixed;
+    D3D11_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    texture->Release();
+    return (desc.BindFlags & D3D11_BIND_RENDER_TARGET) == 0 &&
+           (desc.Usage == D3D11_USAGE_DEFAULT || desc.Usage == D3D11_USAGE_IMMUTABLE);
 }
 
 // Whether a batch of aQueue ends before entry aPlace: its runs share a batch only for the same shared-data record.
