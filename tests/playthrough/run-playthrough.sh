@@ -11,7 +11,8 @@
 # Environment: PLAYTHROUGH_PLAN=<file> plays another plan (see PlaythroughDriver.cpp), PLAYTHROUGH_SHIPPED=1
 # keeps the shipped settings (window and render size) with vsync off, PLAYTHROUGH_OUT=<folder> keeps the output,
 # the timings and the screenshots there, PLAYTHROUGH_EXPECT=<scene list> replaces the expected scene order,
-# PLAYTHROUGH_WRAPPER=<command> runs the game under a profiler or debugger.
+# PLAYTHROUGH_WRAPPER=<command> runs the game under a profiler or debugger, PLAYTHROUGH_TIME_LIMIT=<seconds> (900
+# unless set) is how long the game may run before it is stopped.
 set -uo pipefail
 exe="$(realpath "$1")"
 content="$(realpath "$2")"
@@ -64,7 +65,7 @@ start=$(date +%s.%N)
 # llvmpipe rasterises on the calling thread, as in the unit tests (see tests/support/HeadlessDrivers.h), unless the
 # caller asks for threads.
 SDL_VIDEODRIVER="${PLAYTHROUGH_VIDEO:-offscreen}" SDL_AUDIODRIVER=dummy LP_NUM_THREADS="${LP_NUM_THREADS:-0}" \
-    timeout 900 ${PLAYTHROUGH_WRAPPER:-} "$exe" > out.txt 2> err.txt
+    timeout "${PLAYTHROUGH_TIME_LIMIT:-900}" ${PLAYTHROUGH_WRAPPER:-} "$exe" > out.txt 2> err.txt
 rc=$?
 end=$(date +%s.%N)
 
