@@ -292,14 +292,16 @@ void AddTorch(ArtSet& aSet)
 
 void AddWaterfall(ArtSet& aSet)
 {
-    SheetInfo info = GridSheet("Sprites/Objects/T_Waterfall.png", 768, 256, 128, 256, CellRange(1, 6));
+    // One cell is a whole fall: two stacked sprites would each start their loop when they come near the player,
+    // so their frames would differ and the stream would break where they meet.
+    SheetInfo info = GridSheet("Sprites/Objects/T_Waterfall.png", 768, 512, 128, 512, CellRange(1, 6));
     info.unitsPerPixel = 2.0f;
     info.tilesY = true;
-    info.what = "a falling stream of water, 6 frames of 128 x 256 that loop and stack one above the other";
+    info.what = "a falling stream of water, 6 frames of 128 x 512 that loop; it repeats every 256 pixels down";
     const uint64_t seed = SeedOf(info.path);
     Image image = DrawSheet(info, [seed](Painter& aPainter, int aCell, float aX, float aY) {
         const float shift = static_cast<float>(aCell - 1) * 256.0f / 6.0f;
-        aPainter.Shade(Box({aX + 14.0f, aY}, {aX + 114.0f, aY + 256.0f}), [=](Vec2 aP, float) {
+        aPainter.Shade(Box({aX + 14.0f, aY}, {aX + 114.0f, aY + 512.0f}), [=](Vec2 aP, float) {
             const float u = aP.x - aX;
             const float v = aP.y - aY - shift;
             const float edge = std::min(u - 14.0f, 114.0f - u);

@@ -102,7 +102,9 @@ Image Cloud(const std::string& aName, int aWidth, int aHeight)
     return image;
 }
 
-// Rain streaks that repeat across the cell edges and fall a quarter of the cell per frame.
+// Rain streaks that repeat across the cell edges and fall a quarter of the cell per frame. The frames sit side by
+// side, so each keeps a clear gutter left and right; from top to bottom a frame repeats over the whole cell, and
+// wrapped sampling carries a streak across the edge into its next copy.
 Image Rain()
 {
     constexpr int CELL = 256;
@@ -134,9 +136,8 @@ Image Rain()
                 const float y = drop.y + fall + s;
                 const float x = drop.x + (fall + s) * SLANT;
                 const int px = static_cast<int>(std::fmod(x, static_cast<float>(inner)));
-                const int py = static_cast<int>(std::fmod(y, static_cast<float>(inner)));
-                image.Blend(x0 + px, GUTTER + py,
-                            WithAlpha(Hex(0xcfe4ff), drop.alpha * (0.3f + 0.7f * s / drop.length)));
+                const int py = static_cast<int>(std::fmod(y, static_cast<float>(CELL)));
+                image.Blend(x0 + px, py, WithAlpha(Hex(0xcfe4ff), drop.alpha * (0.3f + 0.7f * s / drop.length)));
             }
         }
     }

@@ -203,7 +203,7 @@ const Grid GRIDS[] = {
     {"Sprites/Characters/T_Prince.dds", 256, 256, 0, 0},
     {"Sprites/T_QuillhornLogo.dds", 512, 512, 1024, 512},
     {"Sprites/Objects/T_Torch.dds", 64, 128, 512, 128},
-    {"Sprites/Objects/T_Waterfall.dds", 128, 256, 768, 256},
+    {"Sprites/Objects/T_Waterfall.dds", 128, 512, 768, 512},
     {"Sprites/Weather/T_Rain.dds", 256, 256, 1024, 256},
 };
 } // namespace
@@ -293,26 +293,45 @@ TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)
         const int count = columns * (pixels.height / ch);
         const std::set<int> listed(sheet["cells"].begin(), sheet["cells"].end());
         const bool isSheet = count > 1;
+        // A sheet one cell deep along an axis it repeats along has its cells painted to their edges there:
+        // each copy meets the next without a clear band between them.
+        const bool seamlessX = sheet["tilesX"].get<bool>() && pixels.width == cw;
+        const bool seamlessY = sheet["tilesY"].get<bool>() && pixels.height == ch;
         for (int cell = 1; cell <= count; ++cell)
         {
             const int x0 = ((cell - 1) % columns) * cw;
             const int y0 = ((cell - 1) / columns) * ch;
             bool filled = false;
             bool gutterClear = true;
+            std::vector<int> rowCounts(static_cast<size_t>(ch), 0);
+            std::vector<int> columnCounts(static_cast<size_t>(cw), 0);
             for (int y = 0; y < ch; ++y)
             {
                 for (int x = 0; x < cw; ++x)
                 {
                     const bool opaque = pixels.Alpha(x0 + x, y0 + y) != 0;
                     filled = filled || opaque;
-                    const bool inGutter = x < 2 || y < 2 || x >= cw - 2 || y >= ch - 2;
+                    const bool inGutter =
+                        (!seamlessX && (x < 2 || x >= cw - 2)) || (!seamlessY && (y < 2 || y >= ch - 2));
                     gutterClear = gutterClear && !(opaque && inGutter);
+                    rowCounts[static_cast<size_t>(y)] += opaque ? 1 : 0;
+                    columnCounts[static_cast<size_t>(x)] += opaque ? 1 : 0;
                 }
             }
             EXPECT_EQ(filled, listed.contains(cell)) << "cell " << cell;
             if (isSheet)
             {
                 EXPECT_TRUE(gutterClear) << "cell " << cell;
+            }
+            if (listed.contains(cell) && seamlessY)
+            {
+                EXPECT_GT(rowCounts.front(), 0) << "cell " << cell << ": clear band at its top";
+                EXPECT_GT(rowCounts.back(), 0) << "cell " << cell << ": clear band at its bottom";
+            }
+            if (listed.contains(cell) && seamlessX)
+            {
+                EXPECT_GT(columnCounts.front(), 0) << "cell " << cell << ": clear band at its left";
+                EXPECT_GT(columnCounts.back(), 0) << "cell " << cell << ": clear band at its right";
             }
         }
     }
