@@ -4,6 +4,7 @@
 #include "ArtSet.h"
 #include "LevelTextures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GameArt
@@ -296,8 +297,8 @@ void AddWaterfall(ArtSet& aSet)
     // so their frames would differ and the stream would break where they meet.
     SheetInfo info = GridSheet("Sprites/Objects/T_Waterfall.png", 768, 512, 128, 512, CellRange(1, 6));
     info.unitsPerPixel = 2.0f;
-    info.tilesY = true;
-    info.what = "a falling stream of water, 6 frames of 128 x 512 that loop; it repeats every 256 pixels down";
+    info.what = "a falling stream of water, 6 frames of 128 x 512 that loop; it fades in at its top and out at its "
+                "bottom";
     const uint64_t seed = SeedOf(info.path);
     Image image = DrawSheet(info, [seed](Painter& aPainter, int aCell, float aX, float aY) {
         const float shift = static_cast<float>(aCell - 1) * 256.0f / 6.0f;
@@ -305,23 +306,26 @@ void AddWaterfall(ArtSet& aSet)
             const float u = aP.x - aX;
             const float v = aP.y - aY - shift;
             const float edge = std::min(u - 14.0f, 114.0f - u);
+            // The stream comes out of the rock and thins to spray over its last pixels at both ends.
+            const float end = std::clamp(std::min(aP.y - aY, aY + 512.0f - aP.y) / 48.0f, 0.0f, 1.0f);
+            const float fade = end * end * (3.0f - 2.0f * end);
             const float streak = Fbm(seed, u / 6.0f, v / 64.0f, 3, 0, 4);
             const int px = static_cast<int>(aP.x);
             const int py = static_cast<int>(aP.y);
             if (edge < 1.0f)
             {
-                return Palette::WATER.outline;
+                return WithAlpha(Palette::WATER.outline, fade);
             }
             if (edge < 4.0f)
             {
-                return Palette::WATER.light;
+                return WithAlpha(Palette::WATER.light, fade);
             }
             Rgba c = RampTone(Palette::WATER, 0.2f + streak * 0.9f, px, py);
             if (streak > 0.72f)
             {
                 c = Palette::BONE.light;
             }
-            return WithAlpha(c, 0.92f);
+            return WithAlpha(c, 0.92f * fade);
         });
     });
     aSet.Add(info, std::move(image));
