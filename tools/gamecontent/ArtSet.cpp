@@ -61,18 +61,13 @@ Image DrawSheet(const SheetInfo& aInfo, const CellDrawer& aDraw)
 {
     Image image(aInfo.width, aInfo.height);
     const int columns = aInfo.width / aInfo.cellWidth;
-    // A sheet that repeats along an axis and is one cell deep along it paints its cells up to their edges there:
-    // wrapped sampling reaches across each edge into the same cell's opposite one, which is the next copy, so a
-    // clear gutter would show as a seam between copies.
-    const int gutterX = (aInfo.tilesX && aInfo.width == aInfo.cellWidth) ? 0 : GUTTER;
-    const int gutterY = (aInfo.tilesY && aInfo.height == aInfo.cellHeight) ? 0 : GUTTER;
     for (const int cell : aInfo.cells)
     {
         const int column = (cell - 1) % columns;
         const int row = (cell - 1) / columns;
         const int x = column * aInfo.cellWidth;
         const int y = row * aInfo.cellHeight;
-        Painter painter(image, x + gutterX, y + gutterY, aInfo.cellWidth - 2 * gutterX, aInfo.cellHeight - 2 * gutterY);
+        Painter painter(image, x + GUTTER, y + GUTTER, aInfo.cellWidth - 2 * GUTTER, aInfo.cellHeight - 2 * GUTTER);
         aDraw(painter, cell, static_cast<float>(x), static_cast<float>(y));
     }
     return image;

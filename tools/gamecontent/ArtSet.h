@@ -64,8 +64,7 @@ private:
 };
 
 // Draws a sheet: aDraw paints one listed cell through a painter clipped to the cell inside its gutter, with the
-// cell's top-left corner at aCellX, aCellY. A sheet one cell deep along an axis it repeats along has no gutter
-// on that axis.
+// cell's top-left corner at aCellX, aCellY.
 using CellDrawer = std::function<void(Painter& aPainter, int aCell, float aCellX, float aCellY)>;
 Image DrawSheet(const SheetInfo& aInfo, const CellDrawer& aDraw);
 

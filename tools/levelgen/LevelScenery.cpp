@@ -90,8 +90,8 @@ std::vector<Prop> PropsOf(const Zone& aZone)
     return List(CASTLE_PROPS);
 }
 
-SceneItem SpriteItem(const std::string& aName, const std::string& aTexture, float aX, float aY, float aZ, float aWidth,
-                     float aHeight)
+SceneItem SpriteItem(const std::string& aName, const std::string& aTexture, float aX, float aY, float aZ,
+                     float aWidth, float aHeight)
 {
     SceneItem item = MakeItem("Sprite", aName, aX, aY, aZ);
     item.properties.push_back(Property("sprite", "Sprite", SpriteValue(aTexture, aWidth, aHeight)));
@@ -117,8 +117,9 @@ SceneItem AnimatedItem(const std::string& aName, const std::string& aSheet, floa
                        int aCellWidth, int aCellHeight, int aFrames, int aFps)
 {
     SceneItem item = MakeItem("AnimatedSprite", aName, aX, aY, aZ);
-    item.properties.push_back(Property(
-        "SpriteSheet", "Sprite", SpriteValue(aSheet, aCellWidth * UNITS_PER_PIXEL, aCellHeight * UNITS_PER_PIXEL)));
+    item.properties.push_back(Property("SpriteSheet", "Sprite",
+                                       SpriteValue(aSheet, aCellWidth * UNITS_PER_PIXEL,
+                                                   aCellHeight * UNITS_PER_PIXEL)));
     item.properties.push_back(Property("CellSize", "Float2", json::array({aCellWidth, aCellHeight})));
     item.properties.push_back(Property("FrameCount", "Int", aFrames));
     item.properties.push_back(Property("FPS", "Int", aFps));
@@ -127,8 +128,8 @@ SceneItem AnimatedItem(const std::string& aName, const std::string& aSheet, floa
 
 std::string BackgroundTexture(const std::string& aStyle, float aWidth, float aHeight)
 {
-    return "Sprites/Level/Generated/T_Background" + aStyle + "_" + std::to_string(static_cast<int>(aWidth)) + "x" +
-           std::to_string(static_cast<int>(aHeight)) + ".png";
+    return "Sprites/Level/Generated/T_Background" + aStyle + "_" + std::to_string(static_cast<int>(aWidth)) +
+           "x" + std::to_string(static_cast<int>(aHeight)) + ".png";
 }
 } // namespace
 
@@ -156,8 +157,8 @@ bool PlaceFlyers(Layout& aLayout, std::string& aError)
         // A jump's walk to its spot and the settle after each landing cover the floor between them.
         const float low = std::min(step.walkToX, step.startX) - HALF_WIDTH;
         const float high = std::max(step.walkToX, step.startX) + HALF_WIDTH;
-        path.push_back(
-            Rect{low, step.startY - HALF_HEIGHT, high, step.startY + HALF_HEIGHT}.Grown(FLYER_PATH_CLEARANCE));
+        path.push_back(Rect{low, step.startY - HALF_HEIGHT, high, step.startY + HALF_HEIGHT}.Grown(
+            FLYER_PATH_CLEARANCE));
     }
     const World world = aLayout.MakeWorld();
     std::vector<Rect> blocked;
@@ -180,9 +181,9 @@ bool PlaceFlyers(Layout& aLayout, std::string& aError)
             low = std::min(low, sample.box.CentreY());
             high = std::max(high, sample.box.CentreY());
         }
-        const float midX = step.outcome.samples.empty()
-                               ? step.startX
-                               : step.outcome.samples[step.outcome.samples.size() / 2].box.CentreX();
+        const float midX = step.outcome.samples.empty() ? step.startX
+                                                        : step.outcome.samples[step.outcome.samples.size() / 2]
+                                                              .box.CentreX();
         const float midY = (low + high) * 0.5f;
         std::vector<Rect> nearPath;
         std::vector<Rect> nearBlocked;
@@ -372,15 +373,15 @@ void AddScenery(Layout& aLayout)
     {
         for (const float side : {-1.0f, 1.0f})
         {
-            items.push_back(
-                AnimatedItem("Torch", "Sprites/Objects/T_Torch.png", side * 1560.0f, y, 30.0f, 64, 128, 8, 12));
+            items.push_back(AnimatedItem("Torch", "Sprites/Objects/T_Torch.png", side * 1560.0f, y, 30.0f, 64, 128,
+                                         8, 12));
         }
     }
     for (float y = 28000.0f; y > 16000.0f; y -= 3000.0f)
     {
         const float side = (static_cast<int>(y / 3000.0f) % 2 == 0) ? -1.0f : 1.0f;
-        items.push_back(AnimatedItem("Waterfall", "Sprites/Objects/T_Waterfall.png", side * 1480.0f, y - 256.0f, 150.0f,
-                                     128, 512, 6, 12));
+        items.push_back(AnimatedItem("Waterfall", "Sprites/Objects/T_Waterfall.png", side * 1480.0f, y - 256.0f,
+                                     150.0f, 128, 512, 6, 12));
     }
 
     // Particles by zone; the rain emitters fade with the rain band.

@@ -293,8 +293,8 @@ TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)
         const int count = columns * (pixels.height / ch);
         const std::set<int> listed(sheet["cells"].begin(), sheet["cells"].end());
         const bool isSheet = count > 1;
-        // A sheet one cell deep along an axis it repeats along has its cells painted to their edges there:
-        // each copy meets the next without a clear band between them.
+        // A picture one cell deep along an axis it repeats along is painted to its edges there: each copy meets
+        // the next without a clear band between them.
         const bool seamlessX = sheet["tilesX"].get<bool>() && pixels.width == cw;
         const bool seamlessY = sheet["tilesY"].get<bool>() && pixels.height == ch;
         for (int cell = 1; cell <= count; ++cell)
@@ -303,8 +303,10 @@ TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)
             const int y0 = ((cell - 1) / columns) * ch;
             bool filled = false;
             bool gutterClear = true;
-            std::vector<int> rowCounts(static_cast<size_t>(ch), 0);
-            std::vector<int> columnCounts(static_cast<size_t>(cw), 0);
+            int top = 0;
+            int bottom = 0;
+            int left = 0;
+            int right = 0;
             for (int y = 0; y < ch; ++y)
             {
                 for (int x = 0; x < cw; ++x)
@@ -314,8 +316,10 @@ TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)
                     const bool inGutter =
                         (!seamlessX && (x < 2 || x >= cw - 2)) || (!seamlessY && (y < 2 || y >= ch - 2));
                     gutterClear = gutterClear && !(opaque && inGutter);
-                    rowCounts[static_cast<size_t>(y)] += opaque ? 1 : 0;
-                    columnCounts[static_cast<size_t>(x)] += opaque ? 1 : 0;
+                    top += (opaque && y == 0) ? 1 : 0;
+                    bottom += (opaque && y == ch - 1) ? 1 : 0;
+                    left += (opaque && x == 0) ? 1 : 0;
+                    right += (opaque && x == cw - 1) ? 1 : 0;
                 }
             }
             EXPECT_EQ(filled, listed.contains(cell)) << "cell " << cell;
@@ -325,13 +329,13 @@ TEST(GameContentGenerator, EverySheetHasItsSizeFilledCellsAndClearGutters)
             }
             if (listed.contains(cell) && seamlessY)
             {
-                EXPECT_GT(rowCounts.front(), 0) << "cell " << cell << ": clear band at its top";
-                EXPECT_GT(rowCounts.back(), 0) << "cell " << cell << ": clear band at its bottom";
+                EXPECT_GT(top, 0) << "cell " << cell << ": clear band at its top";
+                EXPECT_GT(bottom, 0) << "cell " << cell << ": clear band at its bottom";
             }
             if (listed.contains(cell) && seamlessX)
             {
-                EXPECT_GT(columnCounts.front(), 0) << "cell " << cell << ": clear band at its left";
-                EXPECT_GT(columnCounts.back(), 0) << "cell " << cell << ": clear band at its right";
+                EXPECT_GT(left, 0) << "cell " << cell << ": clear band at its left";
+                EXPECT_GT(right, 0) << "cell " << cell << ": clear band at its right";
             }
         }
     }
