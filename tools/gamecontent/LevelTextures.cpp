@@ -244,12 +244,6 @@ Rgba HazeOf(BackgroundStyle aStyle)
     return Hex(0x101428);
 }
 
-float SmoothRamp(float aDistance, float aLength)
-{
-    const float t = std::clamp(aDistance / aLength, 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // The alpha of pixel (aX, aY) of a picture whose faded edges clear over aSide pixels at the sides and aEnd at the
 // top and bottom; the last pixels of the edge opposite a faded one are clear as well (wrapped sampling).
 float FadeAlpha(int aX, int aY, int aWidth, int aHeight, BackgroundFade aFade, float aSide, float aEnd)

@@ -307,8 +307,7 @@ void AddWaterfall(ArtSet& aSet)
             const float v = aP.y - aY - shift;
             const float edge = std::min(u - 14.0f, 114.0f - u);
             // The stream comes out of the rock and thins to spray over its last pixels at both ends.
-            const float end = std::clamp(std::min(aP.y - aY, aY + 512.0f - aP.y) / 48.0f, 0.0f, 1.0f);
-            const float fade = end * end * (3.0f - 2.0f * end);
+            const float fade = SmoothRamp(std::min(aP.y - aY, aY + 512.0f - aP.y), 48.0f);
             const float streak = Fbm(seed, u / 6.0f, v / 64.0f, 3, 0, 4);
             const int px = static_cast<int>(aP.x);
             const int py = static_cast<int>(aP.y);

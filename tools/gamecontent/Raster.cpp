@@ -42,6 +42,12 @@ Rgba WithAlpha(Rgba aColor, float aAlpha)
     return aColor;
 }
 
+float SmoothRamp(float aDistance, float aLength)
+{
+    const float t = std::clamp(aDistance / aLength, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 Image::Image(int aWidth, int aHeight, Rgba aFill)
     : width(aWidth), height(aHeight), pixels(static_cast<size_t>(aWidth) * static_cast<size_t>(aHeight), aFill)
 {

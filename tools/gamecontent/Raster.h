@@ -27,6 +27,8 @@ constexpr Rgba Hex(uint32_t aRgb, uint8_t aAlpha = 255)
 
 Rgba Mix(Rgba aFrom, Rgba aTo, float aT);
 Rgba WithAlpha(Rgba aColor, float aAlpha);
+// 0 at a distance of 0, 1 from aLength on, rising smoothly (zero slope at both ends) between.
+float SmoothRamp(float aDistance, float aLength);
 
 struct Image
 {
