@@ -9,9 +9,11 @@
 
 #include "vesk/Math/Vector.h"
 #include "vesk/scene/Scene.h"
+#include "vesk/scene/SceneObjectDefinition.h"
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,6 +74,15 @@ public:
     static std::function<void()> ourRegisterHookForTesting;
 
 private:
+    // The object definitions as a load finds them, and what stopped their reading when something did.
+    struct ReadDefinitions
+    {
+        std::unique_ptr<Orv::SceneObjectDefinitionManager> myDefinitions;
+        bool myIsComplete = true;
+        std::string myError;
+    };
+    static ReadDefinitions ReadAllDefinitions();
+
     void DeleteAllBehaviours();
     bool IsAlwaysUpdated(Orv::StringId aTypeName) const;
 
@@ -102,6 +113,9 @@ private:
     Orv::StringId myAlwaysUpdatedIds[7];
     Orv::StringId myPlayerId;
     Orv::StringId myRainForegroundId;
+    // The definitions the next load uses, read on a thread of their own from the moment a change is asked for,
+    // while the fade runs; waited for at destruction.
+    std::future<ReadDefinitions> myDefinitionsAhead;
     // Joined at destruction: a detached reader would outlive the scene it fills.
     std::thread myPreloadThread;
 };

@@ -323,6 +323,41 @@ TEST_F(SceneHandlerTest, SecondChangeDuringFadeReplacesTheTarget)
     EXPECT_EQ(Probe::Counts()["third"].myInits, 1);
 }
 
+TEST_F(SceneHandlerTest, AChangeReadsTheDefinitionsDuringItsFadeAndItsLoadTellsWhatStoppedThem)
+{
+    // Definitions are read in name order: "Thing" before the broken file, which stops the reading.
+    myFolder.Write("SceneTransitionCanvas.canvas", TRANSITION_CANVAS);
+    LoadCanvases();
+    myFolder.Write("Objects/Thing.kvo", R"({"parent-object-definition": ""})");
+    WriteObject("First.kvs", 1, "old", "Thing", 0.0f);
+    WriteObject("Second.kvs", 1, "new", "Thing", 0.0f);
+    RegisterProbeAs({"Thing"});
+    SceneHandler& handler = MakeHandler();
+    handler.LoadScene("First.kvs");
+    myFolder.Write("Objects/Zz.kvo", "{ not json");
+    Orv::ReportOnceTest::Forget();
+
+    testing::internal::CaptureStdout();
+    handler.ChangeScene("Second.kvs");
+    for (int update = 0; update < 200 && handler.IsChangingScene(); ++update)
+    {
+        handler.Update();
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string line = "Failed to load scene Second.kvs: ";
+    const size_t first = output.find(line);
+    EXPECT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find(line, first + 1), std::string::npos) << output;
+    // After a failed read no object is told to lack its definition, as after a load that read them itself.
+    EXPECT_EQ(output.find("which no .kvo file defines"), std::string::npos) << output;
+    EXPECT_EQ(Probe::Counts()["new"].myInits, 1);
+
+    // The next load, asked for directly, reads them again and tells it again.
+    testing::internal::CaptureStdout();
+    handler.LoadScene("Second.kvs");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(line), std::string::npos);
+}
+
 TEST_F(SceneHandlerTest, MissingTransitionCanvasLoadsAtTheNextUpdate)
 {
     LoadCanvases();
