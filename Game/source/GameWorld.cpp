@@ -35,6 +35,8 @@ const char* MAIN_GAME_SCENE = "MainGame.kvs";
 void GameWorld::Init(char** aArgv)
 {
     myIsFirstFrame = true;
+    // The first scene's definitions are read while the canvases load.
+    GameServices::mySceneHandler->ReadDefinitionsAhead();
     {
         Orv::StartTimings::Scope timing("game start: all canvases");
         Orv::StartTimings::TakeTotal(Orv::TextureManager::TEXTURE_LOADS_TIMING);

@@ -296,9 +296,14 @@ void SceneHandler::ChangeScene(const std::string& aSceneName)
     myCurrentSceneName = aSceneName;
     myIsChangingScene = true;
     myTransitionTimer = 0.0f;
-    // Every scene uses all the definitions, so one read serves whichever scene a second request names. Walking
-    // the asset folders and parsing the files takes a reload's load frame 10-15 ms; the fade hides it. A file
-    // changed during the fade is read at the next load.
+    // Walking the asset folders and parsing the files takes a reload's load frame 10-15 ms; the fade hides it.
+    ReadDefinitionsAhead();
+}
+
+void SceneHandler::ReadDefinitionsAhead()
+{
+    // Every scene uses all the definitions, so one read serves whichever scene the next load is. A file changed
+    // after the read began is read at the load after.
     if (!myDefinitionsAhead.valid())
     {
         myDefinitionsAhead = std::async(std::launch::async, &SceneHandler::ReadAllDefinitions);

@@ -36,6 +36,9 @@ public:
     void PreloadMainGame();
     void LoadScene(const std::string& aSceneName);
     void ChangeScene(const std::string& aSceneName);
+    // Reads the object definitions for the next load on a thread of their own, unless a read is under way: a
+    // change does at its request, the game's start before its canvases.
+    void ReadDefinitionsAhead();
     bool IsChangingScene() const { return myIsChangingScene; }
 
     void Update();
@@ -113,8 +116,7 @@ private:
     Orv::StringId myAlwaysUpdatedIds[7];
     Orv::StringId myPlayerId;
     Orv::StringId myRainForegroundId;
-    // The definitions the next load uses, read on a thread of their own from the moment a change is asked for,
-    // while the fade runs; waited for at destruction.
+    // The definitions the next load uses, read ahead (ReadDefinitionsAhead); waited for at destruction.
     std::future<ReadDefinitions> myDefinitionsAhead;
     // Joined at destruction: a detached reader would outlive the scene it fills.
     std::thread myPreloadThread;
