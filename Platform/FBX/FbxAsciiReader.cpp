@@ -379,10 +379,13 @@ private:
                 int64_t integer = 0;
                 double number = 0.0;
                 const bool isInteger = ReadNumber(myLexer.Take().myText, integer, number);
+                // The first decimal turns the list into numbers; the integers before it move over, so that each
+                // entry counts once against the array's count.
                 if (allIntegers && !isInteger)
                 {
                     allIntegers = false;
                     numbers.assign(integers.begin(), integers.end());
+                    integers.clear();
                 }
                 if (allIntegers)
                 {

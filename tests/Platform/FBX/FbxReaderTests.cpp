@@ -32,7 +32,7 @@ GlobalSettings:  {
 Objects:  {
 	Geometry: 10, "Geometry::Quad", "Mesh" {
 		Vertices: *12 {
-			a: 0,0,0,2,0,0,
+			a: 0,0,0,2.0,0,0,
 			   2,1,0,0,1,0
 		}
 		PolygonVertexIndex: *4 {
@@ -181,7 +181,10 @@ TEST(FbxReader, HandWrittenAsciiReadsAsWorkedOut)
     EXPECT_EQ(geometry.myValues[0].AsInteger(), 10);
     EXPECT_EQ(geometry.myValues[1].AsText(), "Geometry::Quad");
     const FbxFile::Value& vertices = geometry.FindChild("Vertices")->myValues[0];
+    // Integers and a decimal among them ("2.0") make one list of 12 numbers.
+    EXPECT_EQ(vertices.myType, 'd');
     ASSERT_EQ(vertices.GetArraySize(), 12u);
+    EXPECT_EQ(vertices.GetDouble(3), 2.0);
     EXPECT_EQ(vertices.GetDouble(6), 2.0); // across the line break
     const FbxFile::Record* shading = objects->myChildren[1].FindChild("Shading");
     EXPECT_EQ(shading->myValues[0].myType, 'C');
@@ -359,8 +362,8 @@ TEST(FbxReader, BrokenFilesFailWithTheirError)
              return bytes;
          },
          "lies outside its parent"},
-        {"records nested too deep",
-         [&] { return FbxGen::WriteBinary(deep(FbxFile::MAX_RECORD_DEPTH + 1), {}); }, "nested too deep"},
+        {"records nested too deep", [&] { return FbxGen::WriteBinary(deep(FbxFile::MAX_RECORD_DEPTH + 1), {}); },
+         "nested too deep"},
         {"ASCII records nested too deep",
          [&] {
              const std::string text = FbxGen::WriteAscii(deep(FbxFile::MAX_RECORD_DEPTH + 1));
@@ -432,20 +435,19 @@ TEST(FbxReader, BrokenContentFailsTheImportAndLeavesNoScene)
         {"normals short of their mapping",
          withMesh([](FbxGen::Scene& aScene) { aScene.myMeshes[0].myNormals[0].myValues.resize(9); }),
          "fewer values than its mapping needs"},
-        {"cluster index past the points",
-         withMesh([&](FbxGen::Scene& aScene) {
+        {"cluster index past the points", withMesh([&](FbxGen::Scene& aScene) {
              aScene.myNodes.push_back(joint);
              aScene.mySkins.push_back({0, {{"Joint", {0, 4}, {1.0, 1.0}}}});
          }),
          "names control point 4"},
-        {"cluster weights fewer than indices",
-         withMesh([&](FbxGen::Scene& aScene) {
+        {"cluster weights fewer than indices", withMesh([&](FbxGen::Scene& aScene) {
              aScene.myNodes.push_back(joint);
              aScene.mySkins.push_back({0, {{"Joint", {0, 1}, {1.0}}}});
          }),
          "2 indices but 1 weights"},
-        {"key times going back",
-         withMesh([](FbxGen::Scene& aScene) { aScene.myStacks[0].myCurves[0].myTimes = {100, 50}; }),
+        {"key times going back", withMesh([](FbxGen::Scene& aScene) {
+             aScene.myStacks[0].myCurves[0].myTimes = {100, 50};
+         }),
          "key times go backwards"},
         {"take stopping before its start", withMesh([](FbxGen::Scene& aScene) { aScene.myTakes[0].myStop = -1; }),
          "stops before it starts"},
@@ -486,8 +488,8 @@ TEST(FbxReader, NodeCyclesAndDepthAreRefused)
         connections = record.myName == "Connections" ? &record : connections;
     }
     auto model = [](int64_t aId) {
-        return FbxGen::MakeRecord("Model", {FbxGen::Int64(aId), FbxGen::Text(std::string("N\0\1Model", 8)),
-                                            FbxGen::Text("Null")});
+        return FbxGen::MakeRecord(
+            "Model", {FbxGen::Int64(aId), FbxGen::Text(std::string("N\0\1Model", 8)), FbxGen::Text("Null")});
     };
     FbxFile::Record cyclic = root;
     for (FbxFile::Record& record : cyclic.myChildren)
@@ -499,8 +501,10 @@ TEST(FbxReader, NodeCyclesAndDepthAreRefused)
         }
         if (record.myName == "Connections")
         {
-            record.myChildren.push_back(FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(1), FbxGen::Int64(2)}));
-            record.myChildren.push_back(FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(2), FbxGen::Int64(1)}));
+            record.myChildren.push_back(
+                FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(1), FbxGen::Int64(2)}));
+            record.myChildren.push_back(
+                FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(2), FbxGen::Int64(1)}));
         }
     }
     for (int64_t id = 1; id <= 300; ++id)
