@@ -113,7 +113,8 @@ FbxTakeInfo* FbxScene::GetTakeInfo(const char* aTakeName)
     take->mName = name;
     if ((*stack)->FindPropertyData("LocalStop") != nullptr)
     {
-        take->mLocalTimeSpan.Set((*stack)->GetPropertyInteger("LocalStart", 0), (*stack)->GetPropertyInteger("LocalStop", 0));
+        take->mLocalTimeSpan.Set((*stack)->GetPropertyInteger("LocalStart", 0),
+                                 (*stack)->GetPropertyInteger("LocalStop", 0));
     }
     else
     {
@@ -226,10 +227,9 @@ FbxAxisSystem::FbxAxisSystem(EPreDefinedAxisSystem aSystem)
     }
 }
 
-FbxAxisSystem::FbxAxisSystem(int aUpAxis, int aUpSign, int aFrontAxis, int aFrontSign, int aCoordAxis,
-                             int aCoordSign)
-    : myUpAxis(aUpAxis), myUpSign(aUpSign), myFrontAxis(aFrontAxis), myFrontSign(aFrontSign),
-      myCoordAxis(aCoordAxis), myCoordSign(aCoordSign)
+FbxAxisSystem::FbxAxisSystem(int aUpAxis, int aUpSign, int aFrontAxis, int aFrontSign, int aCoordAxis, int aCoordSign)
+    : myUpAxis(aUpAxis), myUpSign(aUpSign), myFrontAxis(aFrontAxis), myFrontSign(aFrontSign), myCoordAxis(aCoordAxis),
+      myCoordSign(aCoordSign)
 {
 }
 
@@ -380,6 +380,7 @@ FbxVector4 FbxNode::GetLocalChannel(int aWhich, FbxTime aTime) const
 
 FbxAMatrix FbxNode::ComputeLocalTransform(FbxTime aTime) const
 {
+    (void)FbxTest::CountCallAndCheckFailure(FbxTest::Call::LocalTransform);
     // L = T Roff Rp Rpre R Rpost^-1 Rp^-1 Soff Sp S Sp^-1. Pre- and post-rotation count only while
     // RotationActive is set, as authoring tools write them.
     const FbxVector4 rotationPivot = GetPropertyVector("RotationPivot", ZERO);
@@ -388,8 +389,9 @@ FbxAMatrix FbxNode::ComputeLocalTransform(FbxTime aTime) const
     const FbxAMatrix pre = rotationActive ? Rotation(GetPropertyVector("PreRotation", ZERO), 0) : FbxAMatrix();
     const FbxAMatrix post = rotationActive ? Rotation(GetPropertyVector("PostRotation", ZERO), 0) : FbxAMatrix();
     return Translation(GetLocalChannel(0, aTime)) * Translation(GetPropertyVector("RotationOffset", ZERO)) *
-           Translation(rotationPivot) * pre * Rotation(GetLocalChannel(1, aTime), GetPropertyInteger("RotationOrder", 0)) *
-           post.Inverse() * Translation(rotationPivot).Inverse() * Translation(GetPropertyVector("ScalingOffset", ZERO)) *
+           Translation(rotationPivot) * pre *
+           Rotation(GetLocalChannel(1, aTime), GetPropertyInteger("RotationOrder", 0)) * post.Inverse() *
+           Translation(rotationPivot).Inverse() * Translation(GetPropertyVector("ScalingOffset", ZERO)) *
            Translation(scalingPivot) * Scaling(GetLocalChannel(2, aTime)) * Translation(scalingPivot).Inverse();
 }
 
@@ -410,8 +412,14 @@ FbxAMatrix RelativeTransform(const FbxNode& aNode, FbxTime aTime)
 
 FbxAMatrix FbxNode::ComputeGlobalTransform(FbxTime aTime) const
 {
-    const FbxAMatrix relative = RelativeTransform(*this, aTime);
-    return myParent != nullptr ? myParent->ComputeGlobalTransform(aTime) * relative : relative;
+    if (!myHasGlobalTransform || myGlobalTransformTime != aTime.Get())
+    {
+        const FbxAMatrix relative = RelativeTransform(*this, aTime);
+        myGlobalTransform = myParent != nullptr ? myParent->ComputeGlobalTransform(aTime) * relative : relative;
+        myGlobalTransformTime = aTime.Get();
+        myHasGlobalTransform = true;
+    }
+    return myGlobalTransform;
 }
 
 FbxAMatrix FbxNode::EvaluateLocalTransform(FbxTime aTime)
@@ -467,8 +475,7 @@ bool FbxLODGroup::GetThreshold(int aIndex, FbxDistance& aThreshold) const
 
 FbxVector4 FbxGeometryBase::GetControlPointAt(int aIndex) const
 {
-    return aIndex >= 0 && static_cast<size_t>(aIndex) < myControlPoints.size() ? myControlPoints[aIndex]
-                                                                              : FbxVector4();
+    return aIndex >= 0 && static_cast<size_t>(aIndex) < myControlPoints.size() ? myControlPoints[aIndex] : FbxVector4();
 }
 
 void FbxGeometryBase::ApplyConversion(const FbxAMatrix& aPointConversion, const FbxAMatrix& aDirectionConversion)

@@ -128,7 +128,10 @@ class FbxGlobalSettings
 {
 public:
     FbxSystemUnit GetSystemUnit() const { return FbxSystemUnit(myUnitScaleFactor); }
-    void SetSystemUnit(const FbxSystemUnit& aUnit) { myUnitScaleFactor = aUnit.GetScaleFactor() * aUnit.GetMultiplier(); }
+    void SetSystemUnit(const FbxSystemUnit& aUnit)
+    {
+        myUnitScaleFactor = aUnit.GetScaleFactor() * aUnit.GetMultiplier();
+    }
     FbxAxisSystem GetAxisSystem() const { return myAxisSystem; }
     void SetAxisSystem(const FbxAxisSystem& aAxisSystem) { myAxisSystem = aAxisSystem; }
     FbxTime::EMode GetTimeMode() const { return myTimeMode; }
@@ -422,7 +425,8 @@ public:
     int GetUVLayerCount() const { return myUVLayerCount; }
     // The UV index of a corner from layer 0's UV element (by polygon vertex or control point, through its index
     // array when it has one); -1 without one.
-    int GetTextureUVIndex(int aPolygon, int aCorner, FbxLayerElement::EType aType = FbxLayerElement::eTextureDiffuse) const;
+    int GetTextureUVIndex(int aPolygon, int aCorner,
+                          FbxLayerElement::EType aType = FbxLayerElement::eTextureDiffuse) const;
 
     // Tangents and binormals on layer 0 from the UV set aUVSet: true and untouched when both exist (unless
     // aOverwrite); false only without that UV set. Written by polygon vertex, directly, in the file's axes.
@@ -673,13 +677,21 @@ public:
     std::vector<FbxSurfaceMaterial*> myMaterials;
     FbxAnimCurveNode* myAnimation[3] = {}; // Lcl Translation, Lcl Rotation, Lcl Scaling
 
-    // Local and global transforms in the file's own units and axes.
+    // Local and global transforms in the file's own units and axes. The global one is kept for the time it was
+    // last worked out at: a hierarchy is sampled one time after another, so each node takes its parent's from
+    // there instead of working out every ancestor's again, which made a frame of a chain of n nodes cost
+    // n(n+1)/2 local transforms. The reader-side data does not change once the reader has finished.
     FbxAMatrix ComputeLocalTransform(FbxTime aTime) const;
     FbxAMatrix ComputeGlobalTransform(FbxTime aTime) const;
     FbxVector4 GetLocalChannel(int aWhich, FbxTime aTime) const;
     FbxAMatrix GetConvertedGeometricMatrix() const;
 
     using FbxObject::FbxObject;
+
+private:
+    mutable FbxAMatrix myGlobalTransform;
+    mutable FbxLongLong myGlobalTransformTime = 0;
+    mutable bool myHasGlobalTransform = false;
 };
 
 // ---- The scene ----

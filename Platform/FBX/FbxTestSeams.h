@@ -16,6 +16,7 @@ enum class Call
     Triangulate,          // FbxGeometryConverter::Triangulate with the other method returns false
     GenerateTangentsData, // FbxMesh::GenerateTangentsData returns false
     ConvertScene,         // FbxSystemUnit::ConvertScene does nothing
+    LocalTransform,       // FbxNode::ComputeLocalTransform: counted only, it never fails
     Count
 };
 

@@ -287,8 +287,7 @@ bool LoadFBXAnimation(const std::string& aPath, FBXAnimation& aAnimation)
         {
             Throw("The file [" + aPath + "] has no animation stack!");
         }
-        auto* stack =
-            FbxCast<FbxAnimStack>(fbxScene->GetSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), 0));
+        auto* stack = FbxCast<FbxAnimStack>(fbxScene->GetSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), 0));
         FbxTakeInfo* take = stack != nullptr ? fbxScene->GetTakeInfo(stack->GetName()) : nullptr;
         if (take == nullptr)
         {
@@ -313,6 +312,20 @@ bool LoadFBXAnimation(const std::string& aPath, FBXAnimation& aAnimation)
         aAnimation.Frames.resize(aAnimation.FrameCount);
         aAnimation.Duration = stop.GetSecondDouble() - start.GetSecondDouble();
 
+        // Each name is looked up once: a search of the scene's nodes for every one at every frame made a take
+        // cost frames times the square of the node count.
+        auto findNodes = [&](const auto& aNamed) {
+            std::vector<FbxNode*> nodes;
+            nodes.reserve(aNamed.size());
+            for (const auto& named : aNamed)
+            {
+                nodes.push_back(fbxScene->FindNodeByName(named.Name.c_str()));
+            }
+            return nodes;
+        };
+        const std::vector<FbxNode*> jointNodes = findNodes(skeleton.Joints);
+        const std::vector<FbxNode*> socketNodes = findNodes(sockets);
+        const std::vector<FbxNode*> eventNodes = findNodes(events);
         for (FbxLongLong f = startFrame; f <= stopFrame; ++f)
         {
             FbxTime time;
@@ -320,9 +333,10 @@ bool LoadFBXAnimation(const std::string& aPath, FBXAnimation& aAnimation)
             FBXAnimationFrame& frame = aAnimation.Frames[static_cast<size_t>(f - startFrame)];
             frame.GlobalTransforms.reserve(skeleton.Joints.size());
             frame.LocalTransforms.reserve(skeleton.Joints.size());
-            for (const FBXJoint& joint : skeleton.Joints)
+            for (size_t i = 0; i < skeleton.Joints.size(); ++i)
             {
-                FbxNode* node = fbxScene->FindNodeByName(joint.Name.c_str());
+                const FBXJoint& joint = skeleton.Joints[i];
+                FbxNode* node = jointNodes[i];
                 FbxAMatrix local;
                 FbxAMatrix global;
                 if (node != nullptr)
@@ -336,16 +350,18 @@ bool LoadFBXAnimation(const std::string& aPath, FBXAnimation& aAnimation)
                 ConvertFbxMatrix(global, converted);
                 frame.GlobalTransforms.emplace(joint.ShortName, converted);
             }
-            for (const FBXSocket& socket : sockets)
+            for (size_t i = 0; i < sockets.size(); ++i)
             {
-                FbxNode* node = fbxScene->FindNodeByName(socket.Name.c_str());
+                const FBXSocket& socket = sockets[i];
+                FbxNode* node = socketNodes[i];
                 FBXMatrix converted;
                 ConvertFbxMatrix(node != nullptr ? node->EvaluateGlobalTransform(time) : FbxAMatrix(), converted);
                 frame.SocketTransforms.emplace(socket.Name, converted);
             }
-            for (const FBXJoint& event : events)
+            for (size_t i = 0; i < events.size(); ++i)
             {
-                FbxNode* node = fbxScene->FindNodeByName(event.Name.c_str());
+                const FBXJoint& event = events[i];
+                FbxNode* node = eventNodes[i];
                 if (node == nullptr)
                 {
                     continue;
@@ -384,12 +400,12 @@ FBXBoxSphereBounds FBXBoxSphereBounds::Union(const FBXBoxSphereBounds& aFirst, c
     FBXBoxSphereBounds result;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float low = std::min({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
-                                    aSecond.Origin[axis] - aSecond.BoxExtent[axis],
-                                    aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
-        const float high = std::max({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
-                                     aSecond.Origin[axis] - aSecond.BoxExtent[axis],
-                                     aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
+        const float low =
+            std::min({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
+                      aSecond.Origin[axis] - aSecond.BoxExtent[axis], aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
+        const float high =
+            std::max({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
+                      aSecond.Origin[axis] - aSecond.BoxExtent[axis], aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
         result.BoxExtent[axis] = (high - low) * 0.5f;
         result.Origin[axis] = (high + low) * 0.5f;
     }

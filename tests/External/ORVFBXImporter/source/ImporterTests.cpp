@@ -6,6 +6,7 @@
 #include "support/FbxFixtures.h"
 #include "support/TempFolder.h"
 
+#include "FBX/FbxSceneReader.h"
 #include "FBX/FbxTestSeams.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,39 @@ TEST_F(ImporterTest, SkinnedBarAnimationSamplesEveryFrame)
     }
 }
 
+// A take works out each node's transform once a frame, however deep the hierarchy. Working out every ancestor
+// again for each joint made a frame of a chain of n joints cost n(n+1)/2 local transforms, and a long take of such
+// a file ran for hours.
+TEST_F(ImporterTest, ADeepChainWorksOutEachLocalTransformOnceAFrame)
+{
+    const int joints = FBX_MAX_NODE_DEPTH;
+    const int frames = 60;
+    FbxGen::Scene scene;
+    for (int i = 0; i < joints; ++i)
+    {
+        FbxGen::NodeDesc joint;
+        joint.myName = "J" + std::to_string(i);
+        joint.myType = "LimbNode";
+        joint.myParent = i > 0 ? "J" + std::to_string(i - 1) : "";
+        joint.myTranslation = {1.0, 0.0, 0.0};
+        scene.myNodes.push_back(joint);
+    }
+    scene.myStacks.push_back({});
+    scene.myTakes.push_back({"Take 001", 0, FbxGen::FrameTicks(frames - 1, 30.0)});
+    const std::string path = Write("Chain.fbx", scene);
+
+    FbxTest::ResetAll();
+    FBXAnimation animation;
+    ASSERT_TRUE(LoadFBXAnimation(path, animation));
+    ASSERT_EQ(animation.Frames.size(), static_cast<size_t>(frames));
+    // Each joint is one step along x from its parent: the last one is 256 steps out.
+    EXPECT_EQ(animation.Frames[frames - 1].GlobalTransforms.at("J" + std::to_string(joints - 1))(4, 1),
+              static_cast<float>(joints));
+    // A frame asks each joint for its global and its local transform: two local ones each, plus the few the load
+    // needs before the take. Every ancestor again would be some 130 a joint.
+    EXPECT_LE(FbxTest::GetCallCount(FbxTest::Call::LocalTransform), static_cast<uint64_t>(3 * joints * frames));
+}
+
 TEST_F(ImporterTest, SoftFailuresLeaveTheirText)
 {
     std::vector<uint8_t> old = FbxBytes(QuadScene(), FbxFormat::Binary7400);
@@ -292,7 +326,8 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
 {
     FBXModel model;
     FBXAnimation animation;
-    const std::string noUVs = Write("NoUVs.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myMeshes[0].myUVs.clear(); }));
+    const std::string noUVs =
+        Write("NoUVs.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myMeshes[0].myUVs.clear(); }));
     const std::string twins = Write("Twins.fbx", QuadScene([](FbxGen::Scene& aScene) {
                                         aScene.myNodes.push_back(Joint("A:Hand"));
                                         aScene.myNodes.push_back(Joint("B:Hand"));
@@ -307,9 +342,8 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
                                           aScene.myStacks.push_back({});
                                           aScene.myTakes.push_back({"Take 001", 0, FbxGen::FrameTicks(200000, 30.0)});
                                       }));
-    const std::string noStack = Write("NoStack.fbx", QuadScene([](FbxGen::Scene& aScene) {
-                                          aScene.myNodes.push_back(Joint("Hips"));
-                                      }));
+    const std::string noStack =
+        Write("NoStack.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Hips")); }));
     const struct
     {
         const char* myName;
@@ -327,7 +361,8 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
          },
          "Failed to generate Tangent/BiNormal data for the mesh Quad! FBX Error was: "},
         {"no skeleton", [&] { LoadFBXAnimation(meshOnly, animation); }, "The file [" + meshOnly + "] has no skeleton!"},
-        {"no stack", [&] { LoadFBXAnimation(noStack, animation); }, "The file [" + noStack + "] has no animation stack!"},
+        {"no stack", [&] { LoadFBXAnimation(noStack, animation); },
+         "The file [" + noStack + "] has no animation stack!"},
         {"a take too long to sample", [&] { LoadFBXAnimation(endless, animation); },
          "The file [" + endless + "] has an animation too long to sample (200001 frames of 1 nodes)!"},
     };
@@ -368,26 +403,26 @@ TEST_F(ImporterTest, MeshLoaderEdgeCases)
     // Skeleton names: before the first ':'; otherwise the file's name without its extension.
     {
         FBXModel model;
-        ASSERT_TRUE(LoadFBXModel(Write("Hero.fbx", QuadScene([](FbxGen::Scene& aScene) {
-                                           aScene.myNodes.push_back(Joint("Hips"));
-                                       })),
-                                 model, false, true));
+        ASSERT_TRUE(LoadFBXModel(
+            Write("Hero.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Hips")); })), model,
+            false, true));
         EXPECT_EQ(model.Skeleton.Name, "Hero");
     }
     // Sockets without joints are dropped; sockets and events carry their joint, other nulls add nothing.
     {
-        FBXModel model = LoadModel(QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Gun_skt", "", "Null")); }));
+        FBXModel model =
+            LoadModel(QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Gun_skt", "", "Null")); }));
         EXPECT_TRUE(model.Skeleton.Joints.empty());
         EXPECT_TRUE(model.Skeleton.Sockets.empty());
         ImportedScene scene(Write("Sockets.fbx", QuadScene([](FbxGen::Scene& aScene) {
-            aScene.myNodes.push_back(Joint("J0"));
-            aScene.myNodes.push_back(Joint("J1", "J0"));
-            aScene.myNodes.push_back(Joint("J2", "J1"));
-            aScene.myNodes.push_back(Joint("J3", "J2"));
-            aScene.myNodes.push_back(Joint("Gun_skt", "J3", "Null"));
-            aScene.myNodes.push_back(Joint("Step_event", "", "Null"));
-            aScene.myNodes.push_back(Joint("Pivot", "J1", "Null"));
-        })));
+                                      aScene.myNodes.push_back(Joint("J0"));
+                                      aScene.myNodes.push_back(Joint("J1", "J0"));
+                                      aScene.myNodes.push_back(Joint("J2", "J1"));
+                                      aScene.myNodes.push_back(Joint("J3", "J2"));
+                                      aScene.myNodes.push_back(Joint("Gun_skt", "J3", "Null"));
+                                      aScene.myNodes.push_back(Joint("Step_event", "", "Null"));
+                                      aScene.myNodes.push_back(Joint("Pivot", "J1", "Null"));
+                                  })));
         FBXSkeleton skeleton;
         std::vector<FBXJoint> events;
         std::vector<FBXSocket> sockets;
