@@ -113,8 +113,7 @@ FbxTakeInfo* FbxScene::GetTakeInfo(const char* aTakeName)
     take->mName = name;
     if ((*stack)->FindPropertyData("LocalStop") != nullptr)
     {
-        take->mLocalTimeSpan.Set((*stack)->GetPropertyInteger("LocalStart", 0),
-                                 (*stack)->GetPropertyInteger("LocalStop", 0));
+        take->mLocalTimeSpan.Set((*stack)->GetPropertyInteger("LocalStart", 0), (*stack)->GetPropertyInteger("LocalStop", 0));
     }
     else
     {
@@ -227,9 +226,10 @@ FbxAxisSystem::FbxAxisSystem(EPreDefinedAxisSystem aSystem)
     }
 }
 
-FbxAxisSystem::FbxAxisSystem(int aUpAxis, int aUpSign, int aFrontAxis, int aFrontSign, int aCoordAxis, int aCoordSign)
-    : myUpAxis(aUpAxis), myUpSign(aUpSign), myFrontAxis(aFrontAxis), myFrontSign(aFrontSign), myCoordAxis(aCoordAxis),
-      myCoordSign(aCoordSign)
+FbxAxisSystem::FbxAxisSystem(int aUpAxis, int aUpSign, int aFrontAxis, int aFrontSign, int aCoordAxis,
+                             int aCoordSign)
+    : myUpAxis(aUpAxis), myUpSign(aUpSign), myFrontAxis(aFrontAxis), myFrontSign(aFrontSign),
+      myCoordAxis(aCoordAxis), myCoordSign(aCoordSign)
 {
 }
 
@@ -389,9 +389,8 @@ FbxAMatrix FbxNode::ComputeLocalTransform(FbxTime aTime) const
     const FbxAMatrix pre = rotationActive ? Rotation(GetPropertyVector("PreRotation", ZERO), 0) : FbxAMatrix();
     const FbxAMatrix post = rotationActive ? Rotation(GetPropertyVector("PostRotation", ZERO), 0) : FbxAMatrix();
     return Translation(GetLocalChannel(0, aTime)) * Translation(GetPropertyVector("RotationOffset", ZERO)) *
-           Translation(rotationPivot) * pre *
-           Rotation(GetLocalChannel(1, aTime), GetPropertyInteger("RotationOrder", 0)) * post.Inverse() *
-           Translation(rotationPivot).Inverse() * Translation(GetPropertyVector("ScalingOffset", ZERO)) *
+           Translation(rotationPivot) * pre * Rotation(GetLocalChannel(1, aTime), GetPropertyInteger("RotationOrder", 0)) *
+           post.Inverse() * Translation(rotationPivot).Inverse() * Translation(GetPropertyVector("ScalingOffset", ZERO)) *
            Translation(scalingPivot) * Scaling(GetLocalChannel(2, aTime)) * Translation(scalingPivot).Inverse();
 }
 
@@ -412,12 +411,11 @@ FbxAMatrix RelativeTransform(const FbxNode& aNode, FbxTime aTime)
 
 FbxAMatrix FbxNode::ComputeGlobalTransform(FbxTime aTime) const
 {
-    if (!myHasGlobalTransform || myGlobalTransformTime != aTime.Get())
+    if (myGlobalTransformTime != aTime.Get())
     {
         const FbxAMatrix relative = RelativeTransform(*this, aTime);
         myGlobalTransform = myParent != nullptr ? myParent->ComputeGlobalTransform(aTime) * relative : relative;
         myGlobalTransformTime = aTime.Get();
-        myHasGlobalTransform = true;
     }
     return myGlobalTransform;
 }
@@ -475,7 +473,8 @@ bool FbxLODGroup::GetThreshold(int aIndex, FbxDistance& aThreshold) const
 
 FbxVector4 FbxGeometryBase::GetControlPointAt(int aIndex) const
 {
-    return aIndex >= 0 && static_cast<size_t>(aIndex) < myControlPoints.size() ? myControlPoints[aIndex] : FbxVector4();
+    return aIndex >= 0 && static_cast<size_t>(aIndex) < myControlPoints.size() ? myControlPoints[aIndex]
+                                                                              : FbxVector4();
 }
 
 void FbxGeometryBase::ApplyConversion(const FbxAMatrix& aPointConversion, const FbxAMatrix& aDirectionConversion)

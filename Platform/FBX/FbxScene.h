@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,7 @@ class FbxGlobalSettings
 {
 public:
     FbxSystemUnit GetSystemUnit() const { return FbxSystemUnit(myUnitScaleFactor); }
-    void SetSystemUnit(const FbxSystemUnit& aUnit)
-    {
-        myUnitScaleFactor = aUnit.GetScaleFactor() * aUnit.GetMultiplier();
-    }
+    void SetSystemUnit(const FbxSystemUnit& aUnit) { myUnitScaleFactor = aUnit.GetScaleFactor() * aUnit.GetMultiplier(); }
     FbxAxisSystem GetAxisSystem() const { return myAxisSystem; }
     void SetAxisSystem(const FbxAxisSystem& aAxisSystem) { myAxisSystem = aAxisSystem; }
     FbxTime::EMode GetTimeMode() const { return myTimeMode; }
@@ -425,8 +423,7 @@ public:
     int GetUVLayerCount() const { return myUVLayerCount; }
     // The UV index of a corner from layer 0's UV element (by polygon vertex or control point, through its index
     // array when it has one); -1 without one.
-    int GetTextureUVIndex(int aPolygon, int aCorner,
-                          FbxLayerElement::EType aType = FbxLayerElement::eTextureDiffuse) const;
+    int GetTextureUVIndex(int aPolygon, int aCorner, FbxLayerElement::EType aType = FbxLayerElement::eTextureDiffuse) const;
 
     // Tangents and binormals on layer 0 from the UV set aUVSet: true and untouched when both exist (unless
     // aOverwrite); false only without that UV set. Written by polygon vertex, directly, in the file's axes.
@@ -690,8 +687,7 @@ public:
 
 private:
     mutable FbxAMatrix myGlobalTransform;
-    mutable FbxLongLong myGlobalTransformTime = 0;
-    mutable bool myHasGlobalTransform = false;
+    mutable std::optional<FbxLongLong> myGlobalTransformTime; // none until first worked out
 };
 
 // ---- The scene ----

@@ -287,7 +287,8 @@ bool LoadFBXAnimation(const std::string& aPath, FBXAnimation& aAnimation)
         {
             Throw("The file [" + aPath + "] has no animation stack!");
         }
-        auto* stack = FbxCast<FbxAnimStack>(fbxScene->GetSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), 0));
+        auto* stack =
+            FbxCast<FbxAnimStack>(fbxScene->GetSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), 0));
         FbxTakeInfo* take = stack != nullptr ? fbxScene->GetTakeInfo(stack->GetName()) : nullptr;
         if (take == nullptr)
         {
@@ -400,12 +401,12 @@ FBXBoxSphereBounds FBXBoxSphereBounds::Union(const FBXBoxSphereBounds& aFirst, c
     FBXBoxSphereBounds result;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float low =
-            std::min({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
-                      aSecond.Origin[axis] - aSecond.BoxExtent[axis], aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
-        const float high =
-            std::max({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
-                      aSecond.Origin[axis] - aSecond.BoxExtent[axis], aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
+        const float low = std::min({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
+                                    aSecond.Origin[axis] - aSecond.BoxExtent[axis],
+                                    aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
+        const float high = std::max({aFirst.Origin[axis] - aFirst.BoxExtent[axis], aFirst.Origin[axis] + aFirst.BoxExtent[axis],
+                                     aSecond.Origin[axis] - aSecond.BoxExtent[axis],
+                                     aSecond.Origin[axis] + aSecond.BoxExtent[axis]});
         result.BoxExtent[axis] = (high - low) * 0.5f;
         result.Origin[axis] = (high + low) * 0.5f;
     }

@@ -362,8 +362,8 @@ TEST(FbxReader, BrokenFilesFailWithTheirError)
              return bytes;
          },
          "lies outside its parent"},
-        {"records nested too deep", [&] { return FbxGen::WriteBinary(deep(FbxFile::MAX_RECORD_DEPTH + 1), {}); },
-         "nested too deep"},
+        {"records nested too deep",
+         [&] { return FbxGen::WriteBinary(deep(FbxFile::MAX_RECORD_DEPTH + 1), {}); }, "nested too deep"},
         {"ASCII records nested too deep",
          [&] {
              const std::string text = FbxGen::WriteAscii(deep(FbxFile::MAX_RECORD_DEPTH + 1));
@@ -435,19 +435,20 @@ TEST(FbxReader, BrokenContentFailsTheImportAndLeavesNoScene)
         {"normals short of their mapping",
          withMesh([](FbxGen::Scene& aScene) { aScene.myMeshes[0].myNormals[0].myValues.resize(9); }),
          "fewer values than its mapping needs"},
-        {"cluster index past the points", withMesh([&](FbxGen::Scene& aScene) {
+        {"cluster index past the points",
+         withMesh([&](FbxGen::Scene& aScene) {
              aScene.myNodes.push_back(joint);
              aScene.mySkins.push_back({0, {{"Joint", {0, 4}, {1.0, 1.0}}}});
          }),
          "names control point 4"},
-        {"cluster weights fewer than indices", withMesh([&](FbxGen::Scene& aScene) {
+        {"cluster weights fewer than indices",
+         withMesh([&](FbxGen::Scene& aScene) {
              aScene.myNodes.push_back(joint);
              aScene.mySkins.push_back({0, {{"Joint", {0, 1}, {1.0}}}});
          }),
          "2 indices but 1 weights"},
-        {"key times going back", withMesh([](FbxGen::Scene& aScene) {
-             aScene.myStacks[0].myCurves[0].myTimes = {100, 50};
-         }),
+        {"key times going back",
+         withMesh([](FbxGen::Scene& aScene) { aScene.myStacks[0].myCurves[0].myTimes = {100, 50}; }),
          "key times go backwards"},
         {"take stopping before its start", withMesh([](FbxGen::Scene& aScene) { aScene.myTakes[0].myStop = -1; }),
          "stops before it starts"},
@@ -488,8 +489,8 @@ TEST(FbxReader, NodeCyclesAndDepthAreRefused)
         connections = record.myName == "Connections" ? &record : connections;
     }
     auto model = [](int64_t aId) {
-        return FbxGen::MakeRecord(
-            "Model", {FbxGen::Int64(aId), FbxGen::Text(std::string("N\0\1Model", 8)), FbxGen::Text("Null")});
+        return FbxGen::MakeRecord("Model", {FbxGen::Int64(aId), FbxGen::Text(std::string("N\0\1Model", 8)),
+                                            FbxGen::Text("Null")});
     };
     FbxFile::Record cyclic = root;
     for (FbxFile::Record& record : cyclic.myChildren)
@@ -501,10 +502,8 @@ TEST(FbxReader, NodeCyclesAndDepthAreRefused)
         }
         if (record.myName == "Connections")
         {
-            record.myChildren.push_back(
-                FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(1), FbxGen::Int64(2)}));
-            record.myChildren.push_back(
-                FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(2), FbxGen::Int64(1)}));
+            record.myChildren.push_back(FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(1), FbxGen::Int64(2)}));
+            record.myChildren.push_back(FbxGen::MakeRecord("C", {FbxGen::Text("OO"), FbxGen::Int64(2), FbxGen::Int64(1)}));
         }
     }
     for (int64_t id = 1; id <= 300; ++id)

@@ -234,7 +234,7 @@ TEST_F(ImporterTest, SkinnedBarAnimationSamplesEveryFrame)
 // A take works out each node's transform once a frame, however deep the hierarchy. Working out every ancestor
 // again for each joint made a frame of a chain of n joints cost n(n+1)/2 local transforms, and a long take of such
 // a file ran for hours.
-TEST_F(ImporterTest, ADeepChainWorksOutEachLocalTransformOnceAFrame)
+TEST_F(ImporterTest, ADeepChainWorksOutEachJointsTransformsOnceAFrame)
 {
     const int joints = FBX_MAX_NODE_DEPTH;
     const int frames = 60;
@@ -326,8 +326,7 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
 {
     FBXModel model;
     FBXAnimation animation;
-    const std::string noUVs =
-        Write("NoUVs.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myMeshes[0].myUVs.clear(); }));
+    const std::string noUVs = Write("NoUVs.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myMeshes[0].myUVs.clear(); }));
     const std::string twins = Write("Twins.fbx", QuadScene([](FbxGen::Scene& aScene) {
                                         aScene.myNodes.push_back(Joint("A:Hand"));
                                         aScene.myNodes.push_back(Joint("B:Hand"));
@@ -342,8 +341,9 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
                                           aScene.myStacks.push_back({});
                                           aScene.myTakes.push_back({"Take 001", 0, FbxGen::FrameTicks(200000, 30.0)});
                                       }));
-    const std::string noStack =
-        Write("NoStack.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Hips")); }));
+    const std::string noStack = Write("NoStack.fbx", QuadScene([](FbxGen::Scene& aScene) {
+                                          aScene.myNodes.push_back(Joint("Hips"));
+                                      }));
     const struct
     {
         const char* myName;
@@ -361,8 +361,7 @@ TEST_F(ImporterTest, BrokenContentThrowsItsMessage)
          },
          "Failed to generate Tangent/BiNormal data for the mesh Quad! FBX Error was: "},
         {"no skeleton", [&] { LoadFBXAnimation(meshOnly, animation); }, "The file [" + meshOnly + "] has no skeleton!"},
-        {"no stack", [&] { LoadFBXAnimation(noStack, animation); },
-         "The file [" + noStack + "] has no animation stack!"},
+        {"no stack", [&] { LoadFBXAnimation(noStack, animation); }, "The file [" + noStack + "] has no animation stack!"},
         {"a take too long to sample", [&] { LoadFBXAnimation(endless, animation); },
          "The file [" + endless + "] has an animation too long to sample (200001 frames of 1 nodes)!"},
     };
@@ -403,26 +402,26 @@ TEST_F(ImporterTest, MeshLoaderEdgeCases)
     // Skeleton names: before the first ':'; otherwise the file's name without its extension.
     {
         FBXModel model;
-        ASSERT_TRUE(LoadFBXModel(
-            Write("Hero.fbx", QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Hips")); })), model,
-            false, true));
+        ASSERT_TRUE(LoadFBXModel(Write("Hero.fbx", QuadScene([](FbxGen::Scene& aScene) {
+                                           aScene.myNodes.push_back(Joint("Hips"));
+                                       })),
+                                 model, false, true));
         EXPECT_EQ(model.Skeleton.Name, "Hero");
     }
     // Sockets without joints are dropped; sockets and events carry their joint, other nulls add nothing.
     {
-        FBXModel model =
-            LoadModel(QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Gun_skt", "", "Null")); }));
+        FBXModel model = LoadModel(QuadScene([](FbxGen::Scene& aScene) { aScene.myNodes.push_back(Joint("Gun_skt", "", "Null")); }));
         EXPECT_TRUE(model.Skeleton.Joints.empty());
         EXPECT_TRUE(model.Skeleton.Sockets.empty());
         ImportedScene scene(Write("Sockets.fbx", QuadScene([](FbxGen::Scene& aScene) {
-                                      aScene.myNodes.push_back(Joint("J0"));
-                                      aScene.myNodes.push_back(Joint("J1", "J0"));
-                                      aScene.myNodes.push_back(Joint("J2", "J1"));
-                                      aScene.myNodes.push_back(Joint("J3", "J2"));
-                                      aScene.myNodes.push_back(Joint("Gun_skt", "J3", "Null"));
-                                      aScene.myNodes.push_back(Joint("Step_event", "", "Null"));
-                                      aScene.myNodes.push_back(Joint("Pivot", "J1", "Null"));
-                                  })));
+            aScene.myNodes.push_back(Joint("J0"));
+            aScene.myNodes.push_back(Joint("J1", "J0"));
+            aScene.myNodes.push_back(Joint("J2", "J1"));
+            aScene.myNodes.push_back(Joint("J3", "J2"));
+            aScene.myNodes.push_back(Joint("Gun_skt", "J3", "Null"));
+            aScene.myNodes.push_back(Joint("Step_event", "", "Null"));
+            aScene.myNodes.push_back(Joint("Pivot", "J1", "Null"));
+        })));
         FBXSkeleton skeleton;
         std::vector<FBXJoint> events;
         std::vector<FBXSocket> sockets;
